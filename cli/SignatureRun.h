@@ -1,0 +1,44 @@
+#pragma once
+
+#include "signature/SignatureLayouts.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// One signature to compute: the tab and the field texts given for it (UTF-8).
+struct SignatureRequest {
+    const SignatureLayout* layout = nullptr;
+    /// Fields not listed keep their design-time text.
+    std::vector<std::pair<const FieldRule*, std::string>> texts;
+    /// Take every text as the window would, resetting rejected fields, instead of refusing it.
+    bool lenient = false;
+};
+
+/// What became of one field in a run.
+struct FieldReport {
+    const FieldRule* rule = nullptr;
+    std::string text;
+    std::int64_t value = 0;
+    bool accepted = true;
+};
+
+struct SignatureResult {
+    const SignatureLayout* layout = nullptr;
+    std::uint16_t signature = 0;
+    std::vector<std::uint8_t> record;
+    /// In record order.
+    std::vector<FieldReport> fields;
+};
+
+/// Why a strict request is refused, naming the tab, field, text and accepted values; nothing
+/// when every text is one whole number that its field accepts.
+std::optional<std::string> FindStrictViolation(const SignatureRequest& request);
+
+/// Runs the window's calculation on the request's texts.
+SignatureResult ComputeSignature(const SignatureRequest& request);
+
+/// A text quoted and escaped the way JSON writes strings.
+std::string Quoted(const std::string& text);

@@ -1,0 +1,36 @@
+#include "FieldRule.h"
+
+#include "FieldValue.h"
+
+bool IsAccepted(const AcceptedValues& accepted, std::int64_t value) {
+    const bool inRange = value >= accepted.first && value <= accepted.second;
+    const bool odd = value % 2 != 0;
+    switch (accepted.kind) {
+    case Acceptance::Any:
+        return true;
+    case Acceptance::Range:
+        return inRange;
+    case Acceptance::RangeOdd:
+        return inRange && odd;
+    case Acceptance::RangeEven:
+        return inRange && !odd;
+    case Acceptance::OneOf:
+        return value == accepted.first || value == accepted.second;
+    }
+    return false;
+}
+
+std::int64_t ConvertField(const FieldRule& rule, std::u16string_view text) {
+    return rule.conversion == Conversion::Signed ? ConvertSigned(text).value
+                                                 : ConvertUnsigned(text).value;
+}
+
+void ApplyFieldRule(FieldAccess& fields, const FieldRule& rule, ParameterRecord& record) {
+    const std::int64_t value = ConvertField(rule, fields.GetEditText(rule.edit));
+    if (IsAccepted(rule.accepted, value)) {
+        WriteLittleEndian(record, rule.offset, rule.width, static_cast<std::uint64_t>(value));
+        return;
+    }
+    fields.SetEditText(rule.edit, rule.resetText);
+    WriteLittleEndian(record, rule.offset, rule.width, static_cast<std::uint64_t>(rule.defaultValue));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FieldRule.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+/// Tab indices of the main window's page control.
+enum TabIndex : int {
+    kSrdo1Tab = 0,
+    kSrdo2Tab = 1,
+    kPositionTab = 2,
+    kSpeedTab = 3,
+    kOptionsTab = 4,
+};
+
+/// Bytes that stand at a fixed place of a record whatever the fields hold.
+struct RecordConstant {
+    std::size_t offset;
+    std::size_t width;
+    std::uint32_t value;
+};
+
+/// Everything that makes up one signature's record.
+struct SignatureLayout {
+    /// The signature's name on the command line ("srdo1").
+    std::string_view name;
+    int tab;
+    /// Bytes of the record the signature is computed over.
+    std::size_t length;
+    std::span<const RecordConstant> constants;
+    /// The editable fields in the order in which they are read and corrected.
+    std::span<const FieldRule> fields;
+};
+
+/// SRDO 1, SRDO 2, position and speed configuration, in tab order.
+extern const std::array<SignatureLayout, 4> SignatureLayouts;
+
+/// The layout of the given tab, or nullptr for a tab without a signature record.
+const SignatureLayout* FindLayoutByTab(int tab);
+/// The layout with the given command-line name, or nullptr.
+const SignatureLayout* FindLayoutByName(std::string_view name);
+/// The field with the given command-line name, or nullptr.
+const FieldRule* FindField(const SignatureLayout& layout, std::string_view name);
