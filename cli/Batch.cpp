@@ -1,6 +1,7 @@
 #include "Batch.h"
 
 #include "CommandLine.h"
+#include "JsonText.h"
 #include "ResultText.h"
 
 #include <istream>

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Batch.h"
+#include "JsonText.h"
 #include "ResultText.h"
 
 #include <istream>

@@ -1,5 +1,6 @@
 #include "ResultText.h"
 
+#include "JsonText.h"
 #include "Utf8.h"
 #include "signature/CalculateCrc.h"
 
@@ -9,14 +10,19 @@ std::string Hex(const SignatureResult& result) {
     return ToUtf8(FormatSignatureHex(result.signature));
 }
 
-std::string FieldJson(const FieldReport& field) {
-    std::string json = R"({"name":")" + std::string(field.rule->name) + R"(","text":)" +
-                       Quoted(field.text) + R"(,"value":)" + std::to_string(field.value) +
-                       R"(,"accepted":)" + (field.accepted ? "true" : "false");
+void AppendFieldJson(std::string& json, const FieldReport& field) {
+    json += R"({"name":")";
+    json += field.rule->name;
+    json += R"(","text":)";
+    AppendQuoted(json, field.text);
+    json += R"(,"value":)";
+    json += std::to_string(field.value);
+    json += field.accepted ? R"(,"accepted":true)" : R"(,"accepted":false,"reset":")";
     if (!field.accepted) {
-        json += R"(,"reset":")" + ToUtf8(field.rule->resetText) + '"';
+        json += ToUtf8(field.rule->resetText);
+        json += '"';
     }
-    return json + '}';
+    json += '}';
 }
 
 } // namespace
@@ -39,15 +45,25 @@ std::string FormatRecordBytes(const SignatureResult& result) {
 }
 
 std::string FormatJson(const SignatureResult& result) {
-    std::string json = R"({"tab":")" + std::string(result.layout->name) + R"(","hex":")" +
-                       Hex(result) + R"(","signature":)" + std::to_string(result.signature) +
-                       R"(,"record":")" + FormatRecordBytes(result) + R"(","fields":[)";
+    std::string json;
+    json.reserve(512);
+    json += R"({"tab":")";
+    json += result.layout->name;
+    json += R"(","hex":")";
+    json += Hex(result);
+    json += R"(","signature":)";
+    json += std::to_string(result.signature);
+    json += R"(,"record":")";
+    json += FormatRecordBytes(result);
+    json += R"(","fields":[)";
     for (const FieldReport& field : result.fields) {
-        json += FieldJson(field);
-        json += ',';
+        if (&field != &result.fields.front()) {
+            json += ',';
+        }
+        AppendFieldJson(json, field);
     }
-    json.back() = ']';
-    return json + '}';
+    json += "]}";
+    return json;
 }
 
 std::vector<std::string> DescribeResets(const SignatureResult& result) {

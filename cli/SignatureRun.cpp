@@ -1,13 +1,12 @@
 #include "SignatureRun.h"
 
+#include "JsonText.h"
 #include "Utf8.h"
 #include "signature/CrcEngine.h"
 #include "signature/FieldValue.h"
 #include "signature/RecordBuilders.h"
 
 #include <algorithm>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <span>
 
 namespace {
@@ -16,15 +15,21 @@ namespace {
 class FieldTexts : public FieldAccess {
 public:
     std::u16string GetEditText(std::string_view editName) const override {
-        const auto found = texts_.find(editName);
+        const auto found = std::ranges::find(texts_, editName, &Edit::first);
         return found == texts_.end() ? std::u16string{} : found->second;
     }
     void SetEditText(std::string_view editName, std::u16string_view text) override {
-        texts_.insert_or_assign(std::string(editName), std::u16string(text));
+        const auto found = std::ranges::find(texts_, editName, &Edit::first);
+        if (found == texts_.end()) {
+            texts_.emplace_back(editName, text);
+        } else {
+            found->second = text;
+        }
     }
 
 private:
-    std::map<std::string, std::u16string, std::less<>> texts_;
+    using Edit = std::pair<std::string_view, std::u16string>;
+    std::vector<Edit> texts_;
 };
 
 std::string Number(std::int64_t value) {
@@ -54,15 +59,15 @@ std::string DescribeAcceptedValues(const FieldRule& rule) {
 }
 
 std::string TextOf(const SignatureRequest& request, const FieldRule& rule) {
-    const auto given = std::ranges::find(request.texts, &rule, &std::pair<const FieldRule*, std::string>::first);
+    const auto given =
+        std::ranges::find(request.texts, &rule, &std::pair<const FieldRule*, std::string>::first);
     return given == request.texts.end() ? ToUtf8(rule.designText) : given->second;
 }
 
 std::optional<std::string> StrictViolation(const FieldRule& rule, const std::string& text) {
     const std::u16string wide = ToUtf16(text);
-    const FieldConversion conversion = rule.conversion == Conversion::Signed
-                                           ? ConvertSigned(wide)
-                                           : ConvertUnsigned(wide);
+    const FieldConversion conversion =
+        rule.conversion == Conversion::Signed ? ConvertSigned(wide) : ConvertUnsigned(wide);
     if (!conversion.wholeText) {
         return "is not a whole number (decimal, or hexadecimal after 0x)";
     }
@@ -77,17 +82,13 @@ std::optional<std::string> StrictViolation(const FieldRule& rule, const std::str
 
 } // namespace
 
-std::string Quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 std::optional<std::string> FindStrictViolation(const SignatureRequest& request) {
     for (const FieldRule& rule : request.layout->fields) {
         const std::string text = TextOf(request, rule);
         if (const auto violation = StrictViolation(rule, text)) {
             return std::string(request.layout->name) + " " + std::string(rule.name) + ": " +
-                   Quoted(text) + " " + *violation + "; accepted values: " +
-                   DescribeAcceptedValues(rule);
+                   Quoted(text) + " " + *violation +
+                   "; accepted values: " + DescribeAcceptedValues(rule);
         }
     }
     return std::nullopt;
@@ -100,9 +101,10 @@ SignatureResult ComputeSignature(const SignatureRequest& request) {
     FieldTexts edits;
     for (const FieldRule& rule : layout.fields) {
         const std::string text = TextOf(request, rule);
-        const std::int64_t value = ConvertField(rule, ToUtf16(text));
+        const std::u16string wide = ToUtf16(text);
+        const std::int64_t value = ConvertField(rule, wide);
         result.fields.push_back({&rule, text, value, IsAccepted(rule.accepted, value)});
-        edits.SetEditText(rule.edit, ToUtf16(text));
+        edits.SetEditText(rule.edit, wide);
     }
     ParameterRecord record{};
     const std::size_t length = BuildRecord(edits, layout, record);

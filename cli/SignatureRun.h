@@ -39,6 +39,3 @@ std::optional<std::string> FindStrictViolation(const SignatureRequest& request);
 
 /// Runs the window's calculation on the request's texts.
 SignatureResult ComputeSignature(const SignatureRequest& request);
-
-/// A text quoted and escaped the way JSON writes strings.
-std::string Quoted(const std::string& text);

@@ -32,5 +32,6 @@ void ApplyFieldRule(FieldAccess& fields, const FieldRule& rule, ParameterRecord&
         return;
     }
     fields.SetEditText(rule.edit, rule.resetText);
-    WriteLittleEndian(record, rule.offset, rule.width, static_cast<std::uint64_t>(rule.defaultValue));
+    WriteLittleEndian(record, rule.offset, rule.width,
+                      static_cast<std::uint64_t>(rule.defaultValue));
 }

@@ -10,7 +10,9 @@ constexpr std::uint64_t kSignedMax = std::numeric_limits<std::int32_t>::max();
 /// Magnitudes are only compared against the 32-bit limits, so counting can stop above them.
 constexpr std::uint64_t kSaturated = kUnsignedMax + 1;
 
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 int DigitValue(char16_t c, int base) {
     int digit = base;
@@ -76,8 +78,8 @@ FieldConversion ConvertUnsigned(std::u16string_view text) {
     if (number.magnitude > kUnsignedMax) {
         return {static_cast<std::int64_t>(kUnsignedMax), number.wholeText, false};
     }
-    const std::uint64_t value = number.negative ? (kSaturated - number.magnitude) & kUnsignedMax
-                                                : number.magnitude;
+    const std::uint64_t value =
+        number.negative ? (kSaturated - number.magnitude) & kUnsignedMax : number.magnitude;
     return {static_cast<std::int64_t>(value), number.wholeText, true};
 }
 

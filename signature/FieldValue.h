@@ -20,7 +20,8 @@ struct FieldConversion {
 
 /// The window's signed conversion: "0x" prefix for hexadecimal, else decimal; out of range gives 0.
 FieldConversion ConvertSigned(std::u16string_view text);
-/// The unsigned variant: a magnitude above 4294967295 gives 4294967295, a minus sign negates mod 2^32.
+/// The unsigned variant: a magnitude above 4294967295 gives 4294967295, a minus sign negates mod
+/// 2^32.
 FieldConversion ConvertUnsigned(std::u16string_view text);
 
 std::int32_t ReadFieldValue(const FieldAccess& fields, std::string_view editName);

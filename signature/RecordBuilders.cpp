@@ -1,6 +1,7 @@
 #include "RecordBuilders.h"
 
-std::size_t BuildRecord(FieldAccess& fields, const SignatureLayout& layout, ParameterRecord& record) {
+std::size_t BuildRecord(FieldAccess& fields, const SignatureLayout& layout,
+                        ParameterRecord& record) {
     for (const RecordConstant& constant : layout.constants) {
         WriteLittleEndian(record, constant.offset, constant.width, constant.value);
     }

@@ -8,7 +8,8 @@
 
 /// Fills the record from the layout's constants and fields and returns its length. Fields are read
 /// and corrected in layout order; every byte of the record's length is written.
-std::size_t BuildRecord(FieldAccess& fields, const SignatureLayout& layout, ParameterRecord& record);
+std::size_t BuildRecord(FieldAccess& fields, const SignatureLayout& layout,
+                        ParameterRecord& record);
 
 /// SRDO 1 or 2 (srdoNumber), 23 bytes.
 std::size_t BuildSrdoRecord(FieldAccess& fields, int srdoNumber, ParameterRecord& record);

@@ -79,31 +79,29 @@ constexpr std::array kSpeedFields{
 };
 
 constexpr std::array kSrdo1Constants{
-    RecordConstant{12, 1, kSrdoMappingCount},
-    RecordConstant{13, 1, kFirstMappingSubIndex},
-    RecordConstant{14, 4, kSrdo1FirstMapping},
-    RecordConstant{18, 1, kSecondMappingSubIndex},
+    RecordConstant{12, 1, kSrdoMappingCount},   RecordConstant{13, 1, kFirstMappingSubIndex},
+    RecordConstant{14, 4, kSrdo1FirstMapping},  RecordConstant{18, 1, kSecondMappingSubIndex},
     RecordConstant{19, 4, kSrdo1SecondMapping},
 };
 
 constexpr std::array kSrdo2Constants{
-    RecordConstant{12, 1, kSrdoMappingCount},
-    RecordConstant{13, 1, kFirstMappingSubIndex},
-    RecordConstant{14, 4, kSrdo2FirstMapping},
-    RecordConstant{18, 1, kSecondMappingSubIndex},
+    RecordConstant{12, 1, kSrdoMappingCount},   RecordConstant{13, 1, kFirstMappingSubIndex},
+    RecordConstant{14, 4, kSrdo2FirstMapping},  RecordConstant{18, 1, kSecondMappingSubIndex},
     RecordConstant{19, 4, kSrdo2SecondMapping},
 };
 
 constexpr std::array kPositionConstants{
-    RecordConstant{0, 1, kPositionHighestSubIndex}, RecordConstant{1, 1, kDirectionSubIndex},
-    RecordConstant{4, 1, kPresetHighestSubIndex},   RecordConstant{5, 1, kPresetSubIndex},
+    RecordConstant{0, 1, kPositionHighestSubIndex},
+    RecordConstant{1, 1, kDirectionSubIndex},
+    RecordConstant{4, 1, kPresetHighestSubIndex},
+    RecordConstant{5, 1, kPresetSubIndex},
 };
 
 constexpr std::array kSpeedConstants{
-    RecordConstant{0, 1, kSpeedHighestSubIndex},     RecordConstant{1, 1, kDirectionSubIndex},
-    RecordConstant{4, 1, kPresetHighestSubIndex},    RecordConstant{5, 1, kPresetSubIndex},
-    RecordConstant{10, 1, kSpeedSourceSubIndex},     RecordConstant{12, 1, kIntegrationTimeSubIndex},
-    RecordConstant{15, 1, kMultiplierSubIndex},      RecordConstant{18, 1, kDivisorSubIndex},
+    RecordConstant{0, 1, kSpeedHighestSubIndex},  RecordConstant{1, 1, kDirectionSubIndex},
+    RecordConstant{4, 1, kPresetHighestSubIndex}, RecordConstant{5, 1, kPresetSubIndex},
+    RecordConstant{10, 1, kSpeedSourceSubIndex},  RecordConstant{12, 1, kIntegrationTimeSubIndex},
+    RecordConstant{15, 1, kMultiplierSubIndex},   RecordConstant{18, 1, kDivisorSubIndex},
 };
 
 } // namespace

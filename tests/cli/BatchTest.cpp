@@ -1,0 +1,118 @@
+#include "cli/Batch.h"
+
+#include "cli/CommandLine.h"
+#include "cli/SignatureRun.h"
+#include "signature/CalculateCrc.h"
+#include "signature/FakeWindow.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::pair<int, std::string> RunBatchOn(const std::string& input, bool lenient = false) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    const int status = RunBatch(in, out, lenient);
+    return {status, out.str()};
+}
+
+TEST(Batch, AnswersEveryLineInOrder) {
+    const auto [status, out] = RunBatchOn(
+        "{\"tab\":\"srdo1\",\"fields\":{\"cob-id1\":\"0x105\"}}\n"
+        "{\"tab\":\"position\"}\r\n"
+        "{\"tab\":\"speed\",\"fields\":{\"integration-time\":\"200\"},\"lenient\":true}\n");
+    EXPECT_EQ(status, kExitOk);
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with(R"({"tab":"srdo1","hex":"0x4A1E","signature":18974,)")) << line;
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with(R"({"tab":"position","hex":"0x6B97",)")) << line;
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with(R"({"tab":"speed","hex":"0xF86E",)")) << line;
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
+struct BadLine {
+    const char* name;
+    const char* line;
+    const char* error;
+};
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BatchBadLines : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BatchBadLines, YieldErrorObjectAndProcessingGoesOn) {
+    const auto [status, out] = RunBatchOn(std::string(GetParam().line) + "\n{\"tab\":\"srdo2\"}\n");
+    EXPECT_EQ(status, kExitBatchLineFailed);
+    const std::size_t newline = out.find('\n');
+    const std::string first = out.substr(0, newline);
+    EXPECT_TRUE(first.starts_with(R"({"error":")")) << first;
+    EXPECT_NE(first.find(GetParam().error), std::string::npos) << first;
+    EXPECT_TRUE(out.substr(newline + 1).starts_with(R"({"tab":"srdo2","hex":"0xB5BA")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BatchBadLines,
+    testing::Values(
+        BadLine{"NotJson", "garbage", "not valid JSON"}, BadLine{"Empty", "", "not valid JSON"},
+        BadLine{"InvalidUtf8", "{\"tab\":\"srdo1\xFF\"}", "not valid JSON"},
+        BadLine{"NotAnObject", "[1,2]", "must be a JSON object"},
+        BadLine{"NoTab", "{\"fields\":{}}", "\\\"tab\\\" must be one of"},
+        BadLine{"UnknownTab", "{\"tab\":\"srdo9\"}", "unknown tab"},
+        BadLine{"UnknownField", "{\"tab\":\"srdo1\",\"fields\":{\"preset\":\"1\"}}",
+                "unknown field \\\"preset\\\""},
+        BadLine{"NumberText", "{\"tab\":\"srdo1\",\"fields\":{\"srvt\":20}}",
+                "must be a JSON string"},
+        BadLine{"FieldsNotObject", "{\"tab\":\"srdo1\",\"fields\":[]}", "must be an object"},
+        BadLine{"LenientNotBool", "{\"tab\":\"srdo1\",\"lenient\":1}", "must be true or false"},
+        BadLine{"UnexpectedKey", "{\"tab\":\"srdo1\",\"fast\":true}", "unexpected key"},
+        BadLine{"StrictRejection", "{\"tab\":\"srdo1\",\"fields\":{\"cob-id1\":\"0x100\"}}",
+                "cob-id1: \\\"0x100\\\" is not accepted"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Batch, LenientByDefaultCanBeOverriddenPerLine) {
+    const std::string reject = R"({"tab":"srdo1","fields":{"cob-id1":"0x100"}})";
+    const std::string strict = R"({"tab":"srdo1","fields":{"cob-id1":"0x100"},"lenient":false})";
+    const auto [status, out] = RunBatchOn(reject + "\n" + strict + "\n", true);
+    EXPECT_EQ(status, kExitBatchLineFailed);
+    EXPECT_NE(out.find(R"("accepted":false,"reset":"0x101"})"), std::string::npos);
+    EXPECT_NE(out.find(R"({"error":)"), std::string::npos);
+}
+
+TEST(Batch, CommandLineReadsStdin) {
+    std::istringstream in("{\"tab\":\"speed\"}\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args{"--batch"};
+    EXPECT_EQ(RunCommandLine(args, in, out, err), kExitOk);
+    EXPECT_TRUE(out.str().starts_with(R"({"tab":"speed","hex":"0x6F30")"));
+}
+
+TEST(SignatureRun, LenientRunMatchesTheWindowsCalculation) {
+    std::mt19937 random(99);
+    const char* texts[] = {"",   "0",     "1",     "8",          "-1",    "0x14",
+                           "20", "0x105", "0x17F", "0x180",      "100",   "200",
+                           "2",  "abc",   " 7",    "0x12345678", "65535", "65536"};
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        for (int run = 0; run < 2000; ++run) {
+            SignatureRequest request{.layout = &layout, .texts = {}, .lenient = true};
+            FakeWindow window(layout.tab);
+            for (const FieldRule& rule : layout.fields) {
+                const std::string text = texts[random() % std::size(texts)];
+                request.texts.emplace_back(&rule, text);
+                window.edits[std::string(rule.edit)] = U(text);
+            }
+            CalculateCrc(window);
+            ASSERT_EQ(FormatSignatureHex(ComputeSignature(request).signature),
+                      window.labels["Label32"]);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(std::vector<std::string> args, const std::string& input = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCommandLine(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string errContains;
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLineCases : public testing::TestWithParam<CliCase> {};
+
+TEST_P(CommandLineCases, StatusOutputAndMessage) {
+    const CliCase& c = GetParam();
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    if (c.errContains.empty()) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineCases,
+    testing::Values(
+        CliCase{"Srdo1", {"srdo1"}, 0, "0x0201 513\n", ""},
+        CliCase{"Srdo2", {"srdo2"}, 0, "0xB5BA 46522\n", ""},
+        CliCase{"Position", {"position"}, 0, "0x6B97 27543\n", ""},
+        CliCase{"Speed", {"speed"}, 0, "0x6F30 28464\n", ""},
+        CliCase{
+            "AcceptedField", {"srdo1", "cob-id1=0x17F", "cob-id2=384"}, 0, "0xFE67 65127\n", ""},
+        CliCase{"RecordLine",
+                {"--record", "position", "preset=0x12345678"},
+                0,
+                "0xBB6D 47981\n01 01 00 00 01 01 78 56 34 12\n",
+                ""},
+        CliCase{"OptionAfterTab",
+                {"position", "preset=0x12345678", "--record"},
+                0,
+                "0xBB6D 47981\n01 01 00 00 01 01 78 56 34 12\n",
+                ""},
+        CliCase{"NegativePresetIsAWholeNumber", {"position", "preset=-1"}, 0, "0xF258 62040\n", ""},
+        CliCase{"LenientReset",
+                {"--lenient", "srdo1", "cob-id1=0x100"},
+                0,
+                "0x0201 513\n",
+                "kvx-crc-cli: srdo1 cob-id1: \"0x100\" is not accepted, reset to 0x101\n"},
+        CliCase{"LenientGarbagePreset",
+                {"--lenient", "position", "preset=abc"},
+                0,
+                "0x6B97 27543\n",
+                ""},
+        CliCase{
+            "StrictRejected",
+            {"srdo1", "cob-id1=0x100"},
+            2,
+            "",
+            "kvx-crc-cli: srdo1 cob-id1: \"0x100\" is not accepted; accepted values: odd values "
+            "from 257 (0x101) to 383 (0x17F)\n"},
+        CliCase{"StrictNotANumber",
+                {"srdo1", "refresh-time=12 34"},
+                2,
+                "",
+                "refresh-time: \"12 34\" is not a whole number"},
+        CliCase{
+            "StrictEmpty", {"srdo1", "direction="}, 2, "", "direction: \"\" is not a whole number"},
+        CliCase{"StrictLeadingBlank", {"speed", "preset= 5"}, 2, "", "is not a whole number"},
+        CliCase{"StrictUpperCaseX", {"speed", "preset=0X10"}, 2, "", "is not a whole number"},
+        CliCase{"StrictSignedOverflow",
+                {"srdo1", "cob-id1=0x80000101"},
+                2,
+                "",
+                "out of the field's 32-bit range"},
+        CliCase{"StrictUnsignedOverflow",
+                {"position", "preset=-4294967296"},
+                2,
+                "",
+                "out of the field's 32-bit range"},
+        CliCase{"StrictAcceptedValuesNamed",
+                {"speed", "integration-time=150"},
+                2,
+                "",
+                "accepted values: 100 (0x64) or 200 (0xC8)"},
+        CliCase{"UnknownTab", {"srdo3"}, 2, "", "unknown tab \"srdo3\"\nusage:"},
+        CliCase{"NoTab", {}, 2, "", "no TAB given"},
+        CliCase{"UnknownField",
+                {"position", "divisor=1"},
+                2,
+                "",
+                "unknown field \"divisor\" for position"},
+        CliCase{"FieldWithoutEquals", {"position", "preset"}, 2, "", "unknown field \"preset\""},
+        CliCase{
+            "FieldTwice", {"position", "preset=1", "preset=2"}, 2, "", "field preset given twice"},
+        CliCase{"UnknownOption", {"--fast", "srdo1"}, 2, "", "unknown option \"--fast\""},
+        CliCase{"JsonWithRecord", {"--json", "--record", "srdo1"}, 2, "", "drop --record"},
+        CliCase{"BatchWithTab", {"--batch", "srdo1"}, 2, "", "--batch takes"},
+        CliCase{"Version", {"--version"}, 0, "kvx-crc-cli 1.0.0\n", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CommandLine, JsonObjectHoldsEveryFieldInRecordOrder) {
+    const CliRun run = RunCli({"--json", "--lenient", "srdo1", "cob-id1=0x100", "direction=0x01"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              R"({"tab":"srdo1","hex":"0x0201","signature":513,)"
+              R"("record":"01 19 00 14 01 01 00 00 02 01 00 00 02 01 20 01 28 61 02 20 01 29 61",)"
+              R"("fields":[{"name":"direction","text":"0x01","value":1,"accepted":true},)"
+              R"({"name":"refresh-time","text":"0x19","value":25,"accepted":true},)"
+              R"({"name":"srvt","text":"0x14","value":20,"accepted":true},)"
+              R"({"name":"cob-id1","text":"0x100","value":256,"accepted":false,"reset":"0x101"},)"
+              R"({"name":"cob-id2","text":"0x102","value":258,"accepted":true}]})"
+              "\n");
+}
+
+TEST(CommandLine, JsonEscapesTextsAndShowsUnsignedPreset) {
+    const CliRun run =
+        RunCli({"--json", "--lenient", "position", "preset=-1\"\\", "direction=\xC3\xA4"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(R"("text":"-1\"\\","value":4294967295,"accepted":true)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"text\":\"\xC3\xA4\",\"value\":0,\"accepted\":true"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(CommandLine, HelpNamesEveryTabAndField) {
+    const CliRun run = RunCli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* word : {"srdo1", "srdo2", "position", "speed", "refresh-time", "srvt",
+                             "cob-id2", "speed-source", "integration-time", "multiplier", "divisor",
+                             "--lenient", "--record", "--json", "--batch"}) {
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "signature/FieldValue.h"
+
+#include "FakeWindow.h"
+
+#include <cerrno>
+#include <cwchar>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+struct ConversionCase {
+    const char* name;
+    const char* text;
+    std::int32_t signedValue;
+    std::uint32_t unsignedValue;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldConversionTable : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(FieldConversionTable, BothConversions) {
+    const ConversionCase& c = GetParam();
+    EXPECT_EQ(ConvertSigned(U(c.text)).value, c.signedValue);
+    EXPECT_EQ(ConvertUnsigned(U(c.text)).value, c.unsignedValue);
+
+    FakeWindow window;
+    window.edits["Edit17"] = U(c.text);
+    EXPECT_EQ(ReadFieldValue(window, "Edit17"), c.signedValue);
+    EXPECT_EQ(ReadFieldValueUnsigned(window, "Edit17"), c.unsignedValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FieldConversionTable,
+    testing::Values(
+        ConversionCase{"HexUpperDigits", "0x1A", 26, 26},
+        ConversionCase{"HexLowerDigits", "0x1a", 26, 26}, ConversionCase{"Decimal", "26", 26, 26},
+        ConversionCase{"UpperCaseX", "0X1A", 0, 0}, ConversionCase{"BlankBeforeHex", " 0x1A", 0, 0},
+        ConversionCase{"BlankBeforeDecimal", " 26", 26, 26},
+        ConversionCase{"TrailingLetters", "26abc", 26, 26},
+        ConversionCase{"InnerBlank", "12 34", 12, 12}, ConversionCase{"HexStopsAtG", "0x1G", 1, 1},
+        ConversionCase{"Empty", "", 0, 0}, ConversionCase{"Letters", "abc", 0, 0},
+        ConversionCase{"PrefixOnly", "0x", 0, 0},
+        ConversionCase{"LeadingZeroIsNotOctal", "017", 17, 17},
+        ConversionCase{"PlusSign", "+5", 5, 5}, ConversionCase{"MinusFive", "-5", -5, 4294967291u},
+        ConversionCase{"MinusOne", "-1", -1, 4294967295u},
+        ConversionCase{"BlankAfterSign", "- 5", 0, 0},
+        ConversionCase{"SignAfterPrefix", "0x-5", 0, 0},
+        ConversionCase{"HexSignedMax", "0x7FFFFFFF", 2147483647, 2147483647u},
+        ConversionCase{"HexAboveSignedMax", "0x80000000", 0, 2147483648u},
+        ConversionCase{"DecimalAboveSignedMax", "2147483648", 0, 2147483648u},
+        ConversionCase{"SignedMin", "-2147483648", -2147483647 - 1, 2147483648u},
+        ConversionCase{"BelowSignedMin", "-2147483649", 0, 2147483647u},
+        ConversionCase{"HexUnsignedMax", "0xFFFFFFFF", 0, 4294967295u},
+        ConversionCase{"AboveUnsignedMax", "4294967296", 0, 4294967295u},
+        ConversionCase{"HexAboveUnsignedMax", "0x100000000", 0, 4294967295u},
+        ConversionCase{"NegativeAboveUnsignedMax", "-4294967296", 0, 4294967295u},
+        ConversionCase{"TabBeforeDecimal", "\t7", 7, 7},
+        ConversionCase{"HugeDecimal", "99999999999999999999999999", 0, 4294967295u}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FieldConversion, WholeTextAndRangeFlags) {
+    EXPECT_TRUE(ConvertSigned(u"0x105").wholeText);
+    EXPECT_TRUE(ConvertSigned(u"-12").wholeText);
+    EXPECT_FALSE(ConvertSigned(u" 12").wholeText);
+    EXPECT_FALSE(ConvertSigned(u"12 ").wholeText);
+    EXPECT_FALSE(ConvertSigned(u"").wholeText);
+    EXPECT_FALSE(ConvertSigned(u"0x").wholeText);
+    EXPECT_FALSE(ConvertSigned(u"-0x5").wholeText);
+    EXPECT_FALSE(ConvertSigned(u"0x80000000").inRange);
+    EXPECT_TRUE(ConvertUnsigned(u"0x80000000").inRange);
+    EXPECT_FALSE(ConvertUnsigned(u"-4294967296").inRange);
+}
+
+TEST(FieldConversion, ReadsOnlyTheFirst69Characters) {
+    const std::u16string zeros(68, u'0');
+    EXPECT_EQ(ConvertSigned(zeros + u"7").value, 7);
+    EXPECT_EQ(ConvertSigned(zeros + u"07").value, 0);
+    EXPECT_EQ(ConvertSigned(std::u16string(100, u' ') + u"5").value, 0);
+}
+
+/// The C library's conversion with the window's base choice, cut to 32 bits by the window's rule.
+struct LibraryConversion {
+    std::int32_t signedValue;
+    std::uint32_t unsignedValue;
+};
+
+LibraryConversion ConvertWithLibrary(std::u16string_view text) {
+    text = text.substr(0, kFieldTextLimit);
+    const std::wstring wide(text.begin(), text.end());
+    const int base = text.starts_with(u"0x") ? 0 : 10;
+    errno = 0;
+    const long long value = std::wcstoll(wide.c_str(), nullptr, base);
+    const bool overflow = errno == ERANGE;
+    const unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    LibraryConversion result{0, 4294967295u};
+    if (!overflow && value >= INT32_MIN && value <= INT32_MAX) {
+        result.signedValue = static_cast<std::int32_t>(value);
+    }
+    if (!overflow && magnitude <= 4294967295u) {
+        result.unsignedValue = static_cast<std::uint32_t>(static_cast<unsigned long long>(value));
+    }
+    return result;
+}
+
+std::u16string RandomFieldText(std::mt19937& random) {
+    static constexpr char16_t alphabet[] =
+        u"0123456789abcdefABCDEFxXgG+- \t\n\v\f\r.\u00A0\u2003\u3000\uFF10\u00E4";
+    static constexpr std::u16string_view prefixes[] = {u"",  u"0x",  u"-",        u"+",
+                                                       u" ", u"0x0", u"429496729"};
+    std::u16string text(prefixes[random() % std::size(prefixes)]);
+    const std::size_t length = random() % (random() % 8 == 0 ? 90 : 14);
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool digitRun = random() % 3 != 0;
+        text += digitRun ? alphabet[random() % 22] : alphabet[random() % (std::size(alphabet) - 1)];
+    }
+    return text;
+}
+
+TEST(FieldConversion, AgreesWithCLibraryOnGeneratedTexts) {
+    std::mt19937 random(20261216);
+    for (int i = 0; i < 200000; ++i) {
+        const std::u16string text = RandomFieldText(random);
+        const LibraryConversion expected = ConvertWithLibrary(text);
+        ASSERT_EQ(ConvertSigned(text).value, expected.signedValue) << "text #" << i;
+        ASSERT_EQ(ConvertUnsigned(text).value, expected.unsignedValue) << "text #" << i;
+    }
+}
+
+} // namespace

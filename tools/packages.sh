@@ -1,0 +1,23 @@
+# Sourced by ./run and ./test: installs the Debian packages that are missing, nothing else.
+
+# Debian packages every build needs.
+BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev)
+# Debian packages the test build needs on top.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+
+ensure_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+build_jobs() { nproc 2>/dev/null || echo 2; }
