@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+/// The window operations the language switch needs; the main window implements them.
+class LanguageWindow {
+public:
+    virtual ~LanguageWindow() = default;
+    /// Caption of a tab sheet, button, bitmap button, group box or label, by control name.
+    virtual void SetCaption(std::string_view controlName, std::u16string_view text) = 0;
+    /// Removes every item of the language list (ComboBox1).
+    virtual void ClearLanguageItems() = 0;
+    /// Appends one item at the end of the language list.
+    virtual void AddLanguageItem(std::u16string_view text) = 0;
+    /// Selects an item of the language list without raising its change event.
+    virtual void SetLanguageItemIndex(int index) = 0;
+    /// The selected item of the language list, or -1 when none is selected.
+    virtual int GetLanguageItemIndex() const = 0;
+    /// Replaces the whole text of the information memo (Memo1).
+    virtual void SetMemoText(std::u16string_view text) = 0;
+};
