@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QString>
+
+class QWidget;
+
+/// The caption of every error box: the program file's name up to its first full stop, every
+/// character after the first in lower case.
+QString ApplicationTitle();
+
+/// The text an error box shows for a message: a "." is appended when the message is not empty and
+/// its last character's code is above that of ".".
+QString ErrorBoxText(const QString& message);
+
+/// The standard error report: a modal box over the active window with an error icon, one OK
+/// button, the application title as caption and the exception's message as text.
+void ShowException(const Exception& error);
+
+/// Runs an event handler; an exception that leaves it is shown by the standard error report, so
+/// the event loop goes on. Returns false when the handler raised.
+template <typename Handler> bool ReportingExceptions(Handler&& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const Exception& error) {
+        ShowException(error);
+    } catch (...) {
+        // Not one of ours: it carries no message the user could act on.
+        ShowException(Exception(""));
+    }
+    return false;
+}

@@ -1,0 +1,38 @@
+#include "PrinterSetupDialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+bool SystemHasDefaultPrinter() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+PrinterSetupDialog::PrinterSetupDialog(QObject* owner)
+    : QObject(owner), hasDefaultPrinter(SystemHasDefaultPrinter), runDialog(RunPrintDialog) {}
+
+PrinterSetupDialog::~PrinterSetupDialog() = default;
+
+bool PrinterSetupDialog::Execute(QWidget* parent) {
+    if (!hasDefaultPrinter()) {
+        throw EPrinter("Aktuell ist kein Standarddrucker ausgewählt");
+    }
+    return runDialog(Printer(), parent);
+}
+
+QPrinter& PrinterSetupDialog::Printer() {
+    // Made on first use: looking up the print service costs start-up time the window need not pay.
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *printer_;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+/// The printer's errors, in the print service's own (German) words.
+class EPrinter : public Exception {
+public:
+    using Exception::Exception;
+};
+
+/// The platform's printer setup dialog. The printer and settings chosen in it stay in force for
+/// the rest of the run; the next setup starts from them.
+class PrinterSetupDialog : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PrinterSetupDialog(QObject* owner);
+    ~PrinterSetupDialog() override;
+
+    /// Runs the dialog modally over parent; true when the user confirmed it. Raises EPrinter
+    /// before any dialog opens when the system has no default printer.
+    bool Execute(QWidget* parent);
+    /// The printer the dialog chose; valid after the first Execute.
+    QPrinter& Printer();
+
+    /// Whether the system has a default printer; replaceable for tests.
+    std::function<bool()> hasDefaultPrinter;
+    /// Shows the dialog for printer; replaceable for tests, which stand in for the person.
+    std::function<bool(QPrinter& printer, QWidget* parent)> runDialog;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};

@@ -1,0 +1,126 @@
+#include "WindowFixture.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+void ClickTab(TForm1& form, int tab) {
+    QTabBar* bar = form.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+}
+
+bool ResultAreaVisible(const TForm1& form) {
+    return form.Button1->isVisible() && form.GroupBox1->isVisible() &&
+           form.GroupBox2->isVisible() && form.Label32->isVisible() && form.Label34->isVisible();
+}
+
+TEST_F(WindowTest, EditExit_TabShowsTheNewSignature) {
+    TypeInto(window->Edit3, "0x105");
+    QTest::keyClick(window->Edit3, Qt::Key_Tab);
+    EXPECT_EQ(Hex(), "0x4A1E");
+    EXPECT_EQ(Dec(), "18974");
+    EXPECT_EQ(window->Edit3->text(), "0x105");
+}
+
+TEST_F(WindowTest, EditExit_RejectedFieldsShowTheirResetTexts) {
+    TypeInto(window->Edit2, "9");
+    TypeInto(window->Edit4, "0x101"); // leaving Edit2 for Edit4 corrects it already
+    EXPECT_EQ(window->Edit2->text(), "0x19");
+    QTest::keyClick(window->Edit4, Qt::Key_Tab);
+    EXPECT_EQ(window->Edit4->text(), "0x102");
+    EXPECT_EQ(Hex(), "0x0201");
+}
+
+TEST_F(WindowTest, EditExit_NotRaisedWhenAnotherWindowTakesTheFocus) {
+    TypeInto(window->Edit3, "0x105");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window->Edit3, &away);
+    EXPECT_EQ(Hex(), "0x0201");
+}
+
+TEST_F(WindowTest, Button1_WithFieldFocusedCalculatesTwiceWithOneResult) {
+    TypeInto(window->Edit3, "0x100");
+    QString textSeenByClick;
+    QObject::connect(window->Button1, &QPushButton::clicked, window.get(),
+                     [&] { textSeenByClick = window->Edit3->text(); });
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    EXPECT_EQ(textSeenByClick, "0x101"); // the field's exit calculation ran first
+    EXPECT_EQ(window->Edit3->text(), "0x101");
+    EXPECT_EQ(Hex(), "0x0201");
+}
+
+TEST_F(WindowTest, PageControl1Change_CalculatesTheNewTabAndHidesResultsOnTab4) {
+    ClickTab(*window, 3);
+    EXPECT_EQ(Hex(), "0x6F30");
+    EXPECT_EQ(Dec(), "28464");
+    EXPECT_TRUE(ResultAreaVisible(*window));
+
+    ClickTab(*window, 4);
+    EXPECT_EQ(Hex(), "---");
+    EXPECT_EQ(Dec(), "---");
+    EXPECT_FALSE(window->Button1->isVisible());
+    EXPECT_FALSE(window->GroupBox1->isVisible());
+    EXPECT_FALSE(window->GroupBox2->isVisible());
+    EXPECT_TRUE(window->BitBtn1->isVisible());
+
+    ClickTab(*window, 1);
+    EXPECT_TRUE(ResultAreaVisible(*window));
+    EXPECT_EQ(Hex(), "0xB5BA");
+}
+
+TEST_F(WindowTest, PageControl1Change_FieldLeftByTabChangeEndsOnNewTabsSignature) {
+    TypeInto(window->Edit3, "0x100");
+    ClickTab(*window, 2);
+    EXPECT_EQ(Hex(), "0x6B97");
+}
+
+TEST_F(WindowTest, SelectTab_FromTheProgramRaisesNothing) {
+    window->SelectTab(3);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 3);
+    EXPECT_TRUE(window->TabSheet4->isVisible());
+    EXPECT_EQ(Hex(), "0x0201");
+    window->SelectTab(4);
+    EXPECT_TRUE(ResultAreaVisible(*window));
+}
+
+TEST_F(WindowTest, CtrlTab_SelectsTabsInARing) {
+    QTest::mouseClick(window->Edit1, Qt::LeftButton);
+    QTest::keyClick(window->Edit1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(Hex(), "0xB5BA");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 4);
+    EXPECT_EQ(Hex(), "---");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(Hex(), "0x0201");
+}
+
+TEST_F(WindowTest, TabOrder_OptionsPageGoesMemoThenLanguageList) {
+    ClickTab(*window, 4);
+    window->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, QStringList({"Memo1", "ComboBox1", "BitBtn1"}));
+}
+
+TEST_F(WindowTest, ResultLabels_SelectableButOutOfTheTabOrder) {
+    EXPECT_TRUE(window->Label32->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_EQ(window->Label34->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(WindowTest, Close_WindowClosesAndLoopCanEnd) {
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/MainWindow.h"
+#include "ui/Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+/// A freshly started, shown and active main window.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window = CreateMainWindow();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QString Hex() const { return window->Label32->text(); }
+    QString Dec() const { return window->Label34->text(); }
+
+    /// Gives the field the focus as a click would and replaces its text by typing.
+    void TypeInto(QLineEdit* edit, const QString& text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    std::unique_ptr<TForm1> window;
+};
+
+/// What an error box showed before the test closed it.
+struct ShownErrorBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+/// Runs action; the error box it opens is read and closed with its OK button.
+inline ShownErrorBox CatchErrorBox(const std::function<void()>& action) {
+    ShownErrorBox seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        seen = {true, box->windowTitle(), box->text(), box->icon(),
+                static_cast<int>(box->buttons().size())};
+        box->button(QMessageBox::Ok)->click();
+    });
+    action();
+    QApplication::processEvents();
+    return seen;
+}

@@ -1,0 +1,104 @@
+#include "WindowFixture.h"
+#include "ui/WindowDescription.h"
+
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+TEST_F(WindowTest, Window_FixedClientAreaCaptionAndButtons) {
+    EXPECT_EQ(window->size(), QSize(720, 441));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->windowTitle(), "       CANopen Safety CRC Calculation KVX        V 1.00 ");
+    EXPECT_EQ(window->windowTitle().size(), 56);
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(Form1, window.get());
+}
+
+TEST_F(WindowTest, Layout_EveryControlStandsWhereDescribed) {
+    for (const ControlDescription& control : WindowControls()) {
+        if (control.kind == ControlKind::TabSheet) {
+            continue;
+        }
+        const auto* widget = window->findChild<QWidget*>(QString::fromLatin1(control.name));
+        ASSERT_NE(widget, nullptr) << control.name;
+        EXPECT_EQ(widget->pos(), QPoint(control.left, control.top)) << control.name;
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(control.parent))
+            << control.name;
+        if (control.kind != ControlKind::Label) { // labels size themselves to their text
+            EXPECT_EQ(widget->size(), QSize(control.width, control.height)) << control.name;
+        }
+    }
+}
+
+TEST_F(WindowTest, Layout_StartsOnFirstTabWithItsSignature) {
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window->PageControl1->count(), 5);
+    EXPECT_EQ(window->PageControl1->tabText(0), " SRD01 - 13FF/01 ");
+    EXPECT_EQ(Hex(), "0x0201");
+    EXPECT_EQ(Dec(), "  513");
+    EXPECT_EQ(window->Edit3->text(), "0x101");
+    EXPECT_EQ(window->Edit5->text(), "0x61280120");
+    EXPECT_EQ(window->pos(), QPoint(100, 100));
+}
+
+TEST_F(WindowTest, Layout_FontsOfHeadingsResultsAndMaker) {
+    EXPECT_EQ(window->font().family(), "Arial");
+    EXPECT_EQ(window->font().pixelSize(), 11);
+    EXPECT_TRUE(window->font().bold());
+    EXPECT_EQ(window->Label4->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_TRUE(window->Label8->font().underline());
+    EXPECT_FALSE(window->Label4->font().underline());
+    EXPECT_EQ(window->Label32->font().pixelSize(), 16);
+    EXPECT_EQ(window->Label1->font().pixelSize(), 21);
+    EXPECT_EQ(window->Image1->pixmap().size(), QSize(87, 65));
+}
+
+/// Presses Tab from the row of tabs and names every control that takes the focus on the way.
+QStringList TabRound(TForm1& form, int tab) {
+    form.SelectTab(tab);
+    form.PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == form.PageControl1->tabBar()) {
+            break;
+        }
+        visited << focus->objectName();
+    }
+    return visited;
+}
+
+TEST_F(WindowTest, TabOrder_FollowsTheDescribedOrderOnEveryPage) {
+    EXPECT_EQ(TabRound(*window, 0),
+              QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit29", "Button1", "BitBtn1"}));
+    EXPECT_EQ(TabRound(*window, 1), QStringList({"Edit21", "Edit22", "Edit23", "Edit24", "Edit30",
+                                                 "Button1", "BitBtn1"}));
+    EXPECT_EQ(TabRound(*window, 2), QStringList({"Edit17", "Edit20", "Button1", "BitBtn1"}));
+    EXPECT_EQ(TabRound(*window, 3), QStringList({"Edit18", "Edit19", "Edit25", "Edit26", "Edit27",
+                                                 "Edit28", "Button1", "BitBtn1"}));
+}
+
+TEST_F(WindowTest, ReadOnlyEdits_CannotBeChanged) {
+    for (QLineEdit* edit : {window->Edit5, window->Edit6}) {
+        const QString before = edit->text();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, "123");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_EQ(edit->focusPolicy(), Qt::ClickFocus);
+    }
+}
+
+TEST_F(WindowTest, ComboBox1_OffersOnlyItsTwoItems) {
+    EXPECT_FALSE(window->ComboBox1->isEditable());
+    EXPECT_EQ(window->ComboBox1->count(), 2);
+}
+
+} // namespace

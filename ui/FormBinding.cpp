@@ -1,0 +1,87 @@
+#include "FormBinding.h"
+
+#include "QtText.h"
+#include "Unit1.h"
+#include "platform/Exception.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+template <typename Control> Control* Find(const TForm1& form, std::string_view name) {
+    auto* control = form.findChild<Control*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+        throw Exception("the window has no control " + std::string(name));
+    }
+    return control;
+}
+
+/// A label keeps its left edge and top and grows or shrinks to the right with its text.
+void SetLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+} // namespace
+
+int Form1Controls::GetActiveTabIndex() const {
+    return form_.PageControl1->currentIndex();
+}
+
+std::u16string Form1Controls::GetEditText(std::string_view editName) const {
+    return ToU16String(Find<QLineEdit>(form_, editName)->text());
+}
+
+void Form1Controls::SetEditText(std::string_view editName, std::u16string_view text) {
+    Find<QLineEdit>(form_, editName)->setText(ToQString(text));
+}
+
+void Form1Controls::SetLabelCaption(std::string_view labelName, std::u16string_view text) {
+    SetLabelText(Find<QLabel>(form_, labelName), ToQString(text));
+}
+
+void Form1Controls::SetCaption(std::string_view controlName, std::u16string_view text) {
+    QWidget* control = Find<QWidget>(form_, controlName);
+    const QString caption = ToQString(text);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        SetLabelText(label, caption);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        button->setText(caption);
+    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+        box->setTitle(caption);
+    } else if (const int tab = form_.PageControl1->indexOf(control); tab >= 0) {
+        form_.PageControl1->setTabText(tab, caption);
+    } else {
+        throw Exception("the control " + std::string(controlName) + " has no caption");
+    }
+}
+
+void Form1Controls::ClearLanguageItems() {
+    const QSignalBlocker programmatic(form_.ComboBox1);
+    form_.ComboBox1->clear();
+}
+
+void Form1Controls::AddLanguageItem(std::u16string_view text) {
+    const QSignalBlocker programmatic(form_.ComboBox1);
+    form_.ComboBox1->addItem(ToQString(text));
+}
+
+void Form1Controls::SetLanguageItemIndex(int index) {
+    const QSignalBlocker programmatic(form_.ComboBox1);
+    form_.ComboBox1->setCurrentIndex(index);
+}
+
+int Form1Controls::GetLanguageItemIndex() const {
+    return form_.ComboBox1->currentIndex();
+}
+
+void Form1Controls::SetMemoText(std::u16string_view text) {
+    form_.Memo1->setPlainText(ToQString(text));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "i18n/LanguageWindow.h"
+#include "signature/CalculationWindow.h"
+
+class TForm1;
+
+/// The main window's controls as the calculation and the language switch reach them: by name.
+class Form1Controls : public CalculationWindow, public LanguageWindow {
+public:
+    explicit Form1Controls(TForm1& form) : form_(form) {}
+
+    int GetActiveTabIndex() const override;
+    std::u16string GetEditText(std::string_view editName) const override;
+    void SetEditText(std::string_view editName, std::u16string_view text) override;
+    void SetLabelCaption(std::string_view labelName, std::u16string_view text) override;
+
+    void SetCaption(std::string_view controlName, std::u16string_view text) override;
+    void ClearLanguageItems() override;
+    void AddLanguageItem(std::u16string_view text) override;
+    void SetLanguageItemIndex(int index) override;
+    int GetLanguageItemIndex() const override;
+    void SetMemoText(std::u16string_view text) override;
+
+private:
+    TForm1& form_;
+};

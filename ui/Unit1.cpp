@@ -1,0 +1,167 @@
+#include "Unit1.h"
+
+#include "FormBinding.h"
+#include "QtText.h"
+#include "WindowDescription.h"
+#include "i18n/ApplyLanguage.h"
+#include "platform/ErrorReport.h"
+#include "platform/PrinterSetupDialog.h"
+#include "signature/CalculateCrc.h"
+#include "signature/SignatureLayouts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+/// The window description is laid out at this resolution; a printout keeps that size.
+constexpr double kDesignPixelsPerInch = 96.0;
+/// Printed pixels per design pixel: 384 pixels per inch on paper.
+constexpr int kPrintOversampling = 4;
+/// clNavy: the colour of the window's texts.
+constexpr QColor kNavy(0, 0, 128);
+
+} // namespace
+
+TForm1::TForm1(QWidget* Owner) : QWidget(Owner) {
+    Form1 = this;
+    setupWindow();
+    createControls();
+    bindControls();
+    setTabOrders();
+    bindEvents();
+    ReportingExceptions([this] { FormCreate(this); });
+}
+
+void TForm1::setupWindow() {
+    setObjectName("Form1");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowTitle(ToQString(kWindowCaption));
+    setWindowIcon(QIcon(":/pictures/icon.png"));
+
+    QFont windowFont("Arial");
+    windowFont.setPixelSize(11);
+    windowFont.setBold(true);
+    setFont(windowFont);
+    QPalette texts = palette();
+    texts.setColor(QPalette::WindowText, kNavy);
+    texts.setColor(QPalette::Text, kNavy);
+    setPalette(texts);
+}
+
+void TForm1::bindEvents() {
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { ReportingExceptions([this] { Button1Click(Button1); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { ReportingExceptions([this] { BitBtn1Click(BitBtn1); }); });
+    // currentChanged also fires when the program selects a tab; SelectTab blocks it then.
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { ReportingExceptions([this] { PageControl1Change(PageControl1); }); });
+    // activated is the user's choice only; the program's own changes of the list raise nothing.
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this] { ReportingExceptions([this] { ComboBox1Change(ComboBox1); }); });
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (!edit->isReadOnly()) {
+            edit->installEventFilter(this);
+        }
+    }
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, [this] {
+        // As if the button were pressed: the field being left is calculated first.
+        BitBtn1->setFocus(Qt::ShortcutFocusReason);
+        ReportingExceptions([this] { BitBtn1Click(BitBtn1); });
+    });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Only a move to another control of this window leaves the field; another application
+        // or a popup taking the focus does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            ReportingExceptions([this, watched] { EditExit(watched); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    TCloseAction action = TCloseAction::Hide;
+    const bool closed = ReportingExceptions([this, &action] { FormClose(this, action); });
+    if (closed && action != TCloseAction::None) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::Button1Click(QObject*) {
+    Form1Controls controls(*Form1);
+    CalculateCrc(controls);
+}
+
+void TForm1::EditExit(QObject*) {
+    Form1Controls controls(*Form1);
+    CalculateCrc(controls);
+}
+
+void TForm1::PageControl1Change(QObject*) {
+    Form1Controls controls(*Form1);
+    CalculateCrc(controls);
+    showResultArea(PageControl1->currentIndex() != kOptionsTab);
+}
+
+void TForm1::showResultArea(bool visible) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Button1, GroupBox1, GroupBox2, Label32, Label34}) {
+        control->setVisible(visible);
+    }
+}
+
+void TForm1::BitBtn1Click(QObject*) {
+    if (PrinterSetupDialog1->Execute(this)) {
+        Print(PrinterSetupDialog1->Printer());
+    }
+}
+
+void TForm1::SelectTab(int index) {
+    const QSignalBlocker programmatic(PageControl1);
+    PageControl1->setCurrentIndex(index);
+}
+
+void TForm1::Print(QPrinter& printer) {
+    printer.setDocName(QString());
+    // Qt draws widgets onto a scaled page through a pixmap of screen resolution, which prints
+    // blurred; an image drawn at four times the design resolution keeps text sharp on paper.
+    QImage image(size() * kPrintOversampling, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kPrintOversampling);
+    render(&image);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw EPrinter("Der Drucker druckt aktuell nicht");
+    }
+    // The painter's origin is the top-left corner of the printable area.
+    const double scale = printer.resolution() / kDesignPixelsPerInch;
+    painter.drawImage(QRectF(QPointF(), QSizeF(size()) * scale), image);
+    painter.end();
+}
+
+void TForm1::ComboBox1Change(QObject*) {
+    LanguageIndex = ValidLanguageIndex(Form1->ComboBox1->currentIndex());
+    Form1Controls controls(*Form1);
+    ApplyLanguage(controls);
+}

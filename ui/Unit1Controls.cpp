@@ -1,0 +1,280 @@
+// Building the window's controls from its description.
+
+#include "QtText.h"
+#include "Unit1.h"
+#include "WindowDescription.h"
+#include "platform/Exception.h"
+#include "platform/PrinterSetupDialog.h"
+#include "signature/SignatureLayouts.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kGlyphSize = 16;
+
+QFont FontFor(ControlFont font, const QFont& windowFont) {
+    QFont result = windowFont;
+    switch (font) {
+    case ControlFont::Window:
+        break;
+    case ControlFont::Heading:
+        result.setUnderline(true);
+        break;
+    case ControlFont::Result:
+        result.setPixelSize(16);
+        break;
+    case ControlFont::Maker:
+        result.setPixelSize(21);
+        break;
+    }
+    return result;
+}
+
+QString DesignText(const ControlDescription& control) {
+    if (control.kind != ControlKind::Edit) {
+        return ToQString(control.text);
+    }
+    // An editable field starts with its rule's text, so the window and the calculation agree.
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        for (const FieldRule& rule : layout.fields) {
+            if (rule.edit == control.name) {
+                return ToQString(rule.designText);
+            }
+        }
+    }
+    throw Exception("no field rule for " + std::string(control.name));
+}
+
+/// Fields that show a constant look like the window, as the old tool's did.
+void PaintLikeWindow(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    widget->setPalette(palette);
+}
+
+QWidget* CreateLineEdit(const ControlDescription& control, QWidget* parent) {
+    auto* edit = new QLineEdit(DesignText(control), parent);
+    if (control.kind == ControlKind::ReadOnlyEdit) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        PaintLikeWindow(edit);
+    }
+    return edit;
+}
+
+QWidget* CreateMemo(const ControlDescription& control, QWidget* parent) {
+    auto* memo = new QTextEdit(parent);
+    memo->setAcceptRichText(false);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setTabChangesFocus(true);
+    memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    memo->setPlainText(ToQString(control.text));
+    PaintLikeWindow(memo);
+    return memo;
+}
+
+QWidget* CreateBitBtn(const ControlDescription& control, QWidget* parent) {
+    auto* button = new QPushButton(ToQString(control.text), parent);
+    const QPixmap glyph(":/pictures/printer.png");
+    QIcon icon;
+    icon.addPixmap(glyph.copy(0, 0, kGlyphSize, kGlyphSize), QIcon::Normal);
+    icon.addPixmap(glyph.copy(kGlyphSize, 0, kGlyphSize, kGlyphSize), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(kGlyphSize, kGlyphSize));
+    return button;
+}
+
+QWidget* CreateImage(QWidget* parent) {
+    auto* image = new QLabel(parent);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(QPixmap(":/pictures/logo.png"));
+    return image;
+}
+
+QWidget* CreateComboBox(const ControlDescription& control, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->addItems({"Deutsch", "Englisch"});
+    list->setCurrentIndex(list->findText(ToQString(control.text)));
+    return list;
+}
+
+QWidget* CreateLabel(const ControlDescription& control, QWidget* parent) {
+    auto* label = new QLabel(ToQString(control.text), parent);
+    if (control.font == ControlFont::Result) {
+        // The signatures can be copied from the window; a click selects, Tab still skips them.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setFocusPolicy(Qt::ClickFocus);
+    }
+    return label;
+}
+
+QWidget* CreateWidget(const ControlDescription& control, QWidget* parent) {
+    switch (control.kind) {
+    case ControlKind::PageControl:
+        return new QTabWidget(parent);
+    case ControlKind::TabSheet: {
+        auto* page = new QWidget;
+        static_cast<QTabWidget*>(parent)->addTab(page, ToQString(control.text));
+        return page;
+    }
+    case ControlKind::Label:
+        return CreateLabel(control, parent);
+    case ControlKind::Edit:
+    case ControlKind::ReadOnlyEdit:
+        return CreateLineEdit(control, parent);
+    case ControlKind::GroupBox:
+        return new QGroupBox(ToQString(control.text), parent);
+    case ControlKind::Button:
+        return new QPushButton(ToQString(control.text), parent);
+    case ControlKind::BitBtn:
+        return CreateBitBtn(control, parent);
+    case ControlKind::Memo:
+        return CreateMemo(control, parent);
+    case ControlKind::Image:
+        return CreateImage(parent);
+    case ControlKind::ComboBox:
+        return CreateComboBox(control, parent);
+    }
+    throw Exception("unknown kind of control " + std::string(control.name));
+}
+
+} // namespace
+
+void TForm1::createControls() {
+    QMap<QString, QWidget*> widgets{{"Form1", this}};
+    for (const ControlDescription& control : WindowControls()) {
+        QWidget* parent = widgets.value(QString::fromLatin1(control.parent));
+        QWidget* widget = CreateWidget(control, parent);
+        widget->setObjectName(QString::fromLatin1(control.name));
+        widget->setFont(FontFor(control.font, font()));
+        if (control.kind != ControlKind::TabSheet) {
+            widget->setGeometry(control.left, control.top, control.width, control.height);
+        }
+        widgets.insert(widget->objectName(), widget);
+    }
+    PrinterSetupDialog1 = new PrinterSetupDialog(this);
+    PrinterSetupDialog1->setObjectName("PrinterSetupDialog1");
+}
+
+void TForm1::bindControls() {
+    const auto bind = [this](auto*& member, const char* name) {
+        member = findChild<std::remove_reference_t<decltype(*member)>*>(name);
+        if (member == nullptr) {
+            throw Exception(std::string("the window description has no ") + name);
+        }
+    };
+    bind(PageControl1, "PageControl1");
+    bind(TabSheet1, "TabSheet1");
+    bind(TabSheet2, "TabSheet2");
+    bind(TabSheet3, "TabSheet3");
+    bind(TabSheet4, "TabSheet4");
+    bind(TabSheet5, "TabSheet5");
+    bind(Label1, "Label1");
+    bind(Label2, "Label2");
+    bind(Label3, "Label3");
+    bind(Memo1, "Memo1");
+    bind(Image1, "Image1");
+    bind(Label4, "Label4");
+    bind(Label5, "Label5");
+    bind(Label6, "Label6");
+    bind(Label7, "Label7");
+    bind(Edit1, "Edit1");
+    bind(Edit2, "Edit2");
+    bind(Edit3, "Edit3");
+    bind(Edit4, "Edit4");
+    bind(Label8, "Label8");
+    bind(Edit5, "Edit5");
+    bind(Edit6, "Edit6");
+    bind(Label9, "Label9");
+    bind(Label10, "Label10");
+    bind(Label11, "Label11");
+    bind(Label18, "Label18");
+    bind(Edit13, "Edit13");
+    bind(Edit14, "Edit14");
+    bind(Label25, "Label25");
+    bind(Label26, "Label26");
+    bind(Edit21, "Edit21");
+    bind(Edit22, "Edit22");
+    bind(Edit23, "Edit23");
+    bind(Edit24, "Edit24");
+    bind(Label27, "Label27");
+    bind(Label28, "Label28");
+    bind(Label29, "Label29");
+    bind(Label30, "Label30");
+    bind(Label31, "Label31");
+    bind(Button1, "Button1");
+    bind(ComboBox1, "ComboBox1");
+    bind(Label33, "Label33");
+    bind(GroupBox1, "GroupBox1");
+    bind(GroupBox2, "GroupBox2");
+    bind(Label32, "Label32");
+    bind(Label34, "Label34");
+    bind(Label19, "Label19");
+    bind(Label20, "Label20");
+    bind(Edit17, "Edit17");
+    bind(Label35, "Label35");
+    bind(Label36, "Label36");
+    bind(Label37, "Label37");
+    bind(Edit20, "Edit20");
+    bind(Label21, "Label21");
+    bind(Edit18, "Edit18");
+    bind(Edit19, "Edit19");
+    bind(Edit25, "Edit25");
+    bind(Edit26, "Edit26");
+    bind(Label22, "Label22");
+    bind(Label38, "Label38");
+    bind(Label39, "Label39");
+    bind(Label40, "Label40");
+    bind(Label41, "Label41");
+    bind(Label42, "Label42");
+    bind(Label43, "Label43");
+    bind(Label44, "Label44");
+    bind(Edit27, "Edit27");
+    bind(Edit28, "Edit28");
+    bind(Edit29, "Edit29");
+    bind(Label45, "Label45");
+    bind(Edit30, "Edit30");
+    bind(Label46, "Label46");
+    bind(BitBtn1, "BitBtn1");
+    bind(PrinterSetupDialog1, "PrinterSetupDialog1");
+    bind(Label12, "Label12");
+    bind(Label13, "Label13");
+}
+
+void TForm1::setTabOrders() {
+    // The Tab key runs from the row of tabs through the visible page's fields (Qt skips the hidden
+    // pages) to the calculate and print buttons.
+    std::vector<QWidget*> chain{PageControl1->tabBar()};
+    for (const char* page : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5"}) {
+        std::vector<const ControlDescription*> fields;
+        for (const ControlDescription& control : WindowControls()) {
+            const bool tabStop = control.kind != ControlKind::ReadOnlyEdit && control.tabOrder >= 0;
+            if (control.parent == page && tabStop) {
+                fields.push_back(&control);
+            }
+        }
+        std::ranges::sort(fields, {}, &ControlDescription::tabOrder);
+        for (const ControlDescription* field : fields) {
+            chain.push_back(findChild<QWidget*>(QString::fromLatin1(field->name)));
+        }
+    }
+    chain.push_back(Button1);
+    chain.push_back(BitBtn1);
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+}
