@@ -1,9 +1,12 @@
 // How the main window starts and closes.
 
+#include "i18n/ApplyLanguage.h"
 #include "signature/CalculateCrc.h"
 #include "signature/SignatureLayouts.h"
 #include "ui/FormBinding.h"
 #include "ui/Unit1.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -15,8 +18,10 @@ constexpr int kStartTop = 100;
 
 void TForm1::FormCreate(QObject*) {
     move(kStartLeft, kStartTop);
-    SelectTab(kSrdo1Tab);
     Form1Controls controls(*Form1);
+    controls.SetLanguageItemIndex(LanguageIndex);
+    ApplyLanguage(controls);
+    SelectTab(kSrdo1Tab);
     CalculateCrc(controls);
 }
 

@@ -1,9 +1,9 @@
 # Sourced by ./run and ./test: installs the Debian packages that are missing, nothing else.
 
-# Debian packages every build needs.
-BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev)
-# Debian packages the test build needs on top.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+# Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics.
+BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation)
+# Debian packages the test build needs on top: a real X server, and poppler to read printouts.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth poppler-utils)
 
 ensure_packages() {
     local missing=()

@@ -83,7 +83,8 @@ QWidget* CreateMemo(const ControlDescription& control, QWidget* parent) {
     memo->setTabChangesFocus(true);
     memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     memo->setPlainText(ToQString(control.text));
-    PaintLikeWindow(memo);
+    // Text on the page rather than a field: the page shows through.
+    memo->viewport()->setAutoFillBackground(false);
     return memo;
 }
 
@@ -163,6 +164,9 @@ void TForm1::createControls() {
         widget->setFont(FontFor(control.font, font()));
         if (control.kind != ControlKind::TabSheet) {
             widget->setGeometry(control.left, control.top, control.width, control.height);
+        }
+        if (control.kind == ControlKind::Label) {
+            widget->adjustSize(); // a label is as wide as its text in the font at hand
         }
         widgets.insert(widget->objectName(), widget);
     }

@@ -1,0 +1,108 @@
+#include "WindowFixture.h"
+#include "i18n/ApplyLanguage.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+/// Every text the window shows, by control name.
+std::map<QString, QString> VisibleTexts(const TForm1& form) {
+    std::map<QString, QString> texts;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        texts[label->objectName()] = label->text();
+    }
+    for (const QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+        texts[edit->objectName()] = edit->text();
+    }
+    for (const QPushButton* button : form.findChildren<QPushButton*>()) {
+        texts[button->objectName()] = button->text();
+    }
+    for (const QGroupBox* box : form.findChildren<QGroupBox*>()) {
+        texts[box->objectName()] = box->title();
+    }
+    for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
+        texts["tab " + QString::number(tab)] = form.PageControl1->tabText(tab);
+    }
+    return texts;
+}
+
+QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) {
+        items << list->itemText(i);
+    }
+    return items;
+}
+
+class LanguageSwitchTest : public WindowTest {
+protected:
+    void SetUp() override {
+        LanguageIndex = 1;
+        WindowTest::SetUp();
+    }
+    void TearDown() override { LanguageIndex = 1; }
+
+    /// The person picks the other language in the list with the keyboard.
+    void ChooseLanguage(int item) {
+        window->ComboBox1->setFocus();
+        QTest::keyClick(window->ComboBox1, item == 0 ? Qt::Key_Up : Qt::Key_Down);
+    }
+};
+
+TEST_F(LanguageSwitchTest, StartsInEnglishBeforeTheWindowIsShown) {
+    EXPECT_EQ(window->Button1->text(), "Calculate CRC");
+    EXPECT_EQ(window->BitBtn1->text(), "     Print");
+    EXPECT_EQ(window->PageControl1->tabText(4), " Options / Info ");
+    EXPECT_EQ(Items(window->ComboBox1), QStringList({"German", "English"}));
+    EXPECT_EQ(window->ComboBox1->currentIndex(), 1);
+    EXPECT_TRUE(window->Memo1->toPlainText().startsWith("Ombrix assumes no responsibility"));
+}
+
+TEST_F(LanguageSwitchTest, GermanAndBackRestoresEveryTextAndKeepsTheWork) {
+    TypeInto(window->Edit3, "0x105");
+    QTest::keyClick(window->Edit3, Qt::Key_Tab);
+    window->SelectTab(4);
+    const QString result = Hex();
+    const auto english = VisibleTexts(*window);
+
+    ChooseLanguage(0);
+    EXPECT_EQ(LanguageIndex, 0);
+    EXPECT_EQ(window->Label36->text(), QString::fromUtf8("Safety Zählrichtung"));
+    EXPECT_EQ(window->Label38->text(), QString::fromUtf8("Safety Geschwíndigkeit Quellenauswahl"));
+    EXPECT_EQ(window->BitBtn1->text(), "  Drucken");
+    EXPECT_EQ(Items(window->ComboBox1), QStringList({"Deutsch", "Englisch"}));
+    EXPECT_TRUE(window->Memo1->toPlainText().startsWith(QString::fromUtf8("Ombrix übernimmt")));
+    EXPECT_EQ(window->Edit3->text(), "0x105");
+    EXPECT_EQ(Hex(), result);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 4);
+
+    ChooseLanguage(1);
+    EXPECT_EQ(VisibleTexts(*window), english);
+}
+
+TEST_F(LanguageSwitchTest, ControlsOutsideTheTableKeepTheirTexts) {
+    ChooseLanguage(0);
+    EXPECT_EQ(window->windowTitle(), "       CANopen Safety CRC Calculation KVX        V 1.00 ");
+    EXPECT_EQ(window->PageControl1->tabText(0), " SRD01 - 13FF/01 ");
+    EXPECT_EQ(window->GroupBox1->title(), " HEX ");
+    EXPECT_EQ(window->Label6->text(), "COB-ID1");
+    EXPECT_EQ(window->Label45->text(), "SRVT");
+    EXPECT_EQ(window->Label1->text(), "Ombrix GmbH");
+}
+
+TEST_F(LanguageSwitchTest, LabelsGrowToTheRightFromTheirPlace) {
+    ChooseLanguage(0);
+    const QRect german = window->Label37->geometry();
+    ChooseLanguage(1);
+    const QRect english = window->Label37->geometry();
+    EXPECT_EQ(german.topLeft(), QPoint(16, 16));
+    EXPECT_EQ(english.topLeft(), QPoint(16, 16));
+    EXPECT_GE(english.width(), window->Label37->sizeHint().width());
+    EXPECT_GT(english.width(), german.width());
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// Photographs the window as the X server shows it: every tab in English and in German.
+// Usage: kvx-screenshot OUTPUT_FOLDER (run under an X server, e.g. xvfb-run).
+
+#include "app/MainWindow.h"
+#include "i18n/ApplyLanguage.h"
+#include "ui/FormBinding.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+void Photograph(TForm1& window, const QString& path) {
+    QTest::qWait(100); // let the server finish painting
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    if (!shot.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+}
+
+void PhotographEveryTab(TForm1& window, const QString& folder, const QString& language) {
+    for (int tab = 0; tab < window.PageControl1->count(); ++tab) {
+        window.SelectTab(tab);
+        window.PageControl1Change(window.PageControl1);
+        Photograph(window, QDir(folder).filePath(QString("%1-tab%2.png").arg(language).arg(tab)));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kvx-screenshot OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    const std::unique_ptr<TForm1> window = CreateMainWindow();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return 1;
+    }
+    for (const auto& [index, language] : {std::pair{1, "en"}, std::pair{0, "de"}}) {
+        LanguageIndex = index;
+        Form1Controls controls(*window);
+        ApplyLanguage(controls);
+        PhotographEveryTab(*window, folder, language);
+    }
+    return 0;
+}
