@@ -1,23 +1,19 @@
-// How the main window starts and closes.
+// How the main window starts and closes: position and language come from the settings file and go
+// back into it.
 
 #include "i18n/ApplyLanguage.h"
+#include "settings/SettingsFile.h"
 #include "signature/CalculateCrc.h"
 #include "signature/SignatureLayouts.h"
 #include "ui/FormBinding.h"
 #include "ui/Unit1.h"
 
-#include <QComboBox>
-
-namespace {
-
-/// Where the window opens.
-constexpr int kStartLeft = 100;
-constexpr int kStartTop = 100;
-
-} // namespace
-
 void TForm1::FormCreate(QObject*) {
-    move(kStartLeft, kStartTop);
+    const SettingsValues stored = ReadSettingsFile(SettingsPath);
+    move(stored.left, stored.top);
+    // The file may hold any integer; only a language the table has may reach the captions.
+    LanguageIndex = ValidLanguageIndex(stored.languageIndex);
+
     Form1Controls controls(*Form1);
     controls.SetLanguageItemIndex(LanguageIndex);
     ApplyLanguage(controls);
@@ -25,4 +21,8 @@ void TForm1::FormCreate(QObject*) {
     CalculateCrc(controls);
 }
 
-void TForm1::FormClose(QObject*, TCloseAction&) {}
+void TForm1::FormClose(QObject*, TCloseAction&) {
+    const QPoint position = restoredFramePosition();
+    WriteSettingsFile(SettingsPath,
+                      {.top = position.y(), .left = position.x(), .languageIndex = LanguageIndex});
+}

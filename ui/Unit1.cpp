@@ -34,7 +34,8 @@ constexpr QColor kNavy(0, 0, 128);
 
 } // namespace
 
-TForm1::TForm1(QWidget* Owner) : QWidget(Owner) {
+TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
+    : QWidget(Owner), SettingsPath(std::move(settingsPath)) {
     Form1 = this;
     setupWindow();
     createControls();
@@ -136,6 +137,14 @@ void TForm1::BitBtn1Click(QObject*) {
     if (PrinterSetupDialog1->Execute(this)) {
         Print(PrinterSetupDialog1->Printer());
     }
+}
+
+QPoint TForm1::restoredFramePosition() const {
+    if (!isMinimized()) {
+        return pos();
+    }
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    return normalGeometry().topLeft() - frameOffset;
 }
 
 void TForm1::SelectTab(int index) {

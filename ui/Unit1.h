@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
 
 class PrinterSetupDialog;
 class QComboBox;
@@ -21,8 +22,11 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    /// Builds every control of the window description, then runs FormCreate.
-    explicit TForm1(QWidget* Owner = nullptr);
+    /// Builds every control of the window description, then runs FormCreate. The window keeps its
+    /// position and language in the settings file at settingsPath.
+    explicit TForm1(QWidget* Owner, std::filesystem::path settingsPath);
+
+    const std::filesystem::path SettingsPath;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -126,6 +130,8 @@ private:
     void setTabOrders();
     void bindEvents();
     void showResultArea(bool visible);
+    /// Top-left of the outer frame as it stands when the window is not minimised.
+    QPoint restoredFramePosition() const;
 };
 
 /// The one main window; set as soon as its construction begins.

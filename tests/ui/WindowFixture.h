@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -17,7 +18,8 @@
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        window = CreateMainWindow();
+        ASSERT_TRUE(settingsFolder.isValid());
+        window = CreateMainWindow(SettingsPath());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -33,6 +35,12 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    /// Each test's own settings file, in a fresh folder.
+    std::filesystem::path SettingsPath() const {
+        return settingsFolder.filePath("Zantor_CAN_KVX.ini").toStdString();
+    }
+
+    QTemporaryDir settingsFolder;
     std::unique_ptr<TForm1> window;
 };
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -43,7 +44,10 @@ int main(int argc, char* argv[]) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
 
-    const std::unique_ptr<TForm1> window = CreateMainWindow();
+    // A settings file of its own, so the pictures never depend on the machine's.
+    const QTemporaryDir settings;
+    const std::unique_ptr<TForm1> window =
+        CreateMainWindow(settings.filePath("settings.ini").toStdString());
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window.get())) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+/// A larger file is not read at all: its keys give their defaults and a write refuses it, since
+/// the rest of its content could not be kept.
+inline constexpr std::size_t kIniFileSizeLimit = 64 * 1024;
+
+/// A write of an INI file failed; the message names the file in the platform's German words.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+/// Integer values of one INI file, read and written one key at a time. Section and key names are
+/// compared without regard to ASCII letter case; the first matching section and key count.
+class IniFile {
+public:
+    /// Binds the object to path; the file is neither read, created nor locked.
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const noexcept { return path_; }
+
+    /// The key's value, or defaultValue when the file, section or key is missing, the file may not
+    /// be read or the value is not an integer by the platform's reading rule.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+
+    /// Stores value as decimal text: an existing key's value is replaced where it stands, a
+    /// missing key goes to the end of its section, a missing section to the end of the file and a
+    /// missing file is created in its existing folder. Everything else stays byte for byte.
+    /// Throws EIniFileException when the file may not or cannot be written.
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+private:
+    std::filesystem::path path_;
+};

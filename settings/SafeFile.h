@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The settings file lives in a folder that every user of the machine can write, so another user
+// may have put a symbolic link, a FIFO or a device at its name. These operations touch only a
+// regular file at the path itself, and a write replaces the file whole wherever the folder allows
+// the caller to replace it.
+
+/// How a read of a file's bytes ended.
+enum class ReadOutcome {
+    /// The bytes are the whole content of a regular file.
+    Read,
+    /// Nothing is at the path (or its folder is missing).
+    Missing,
+    /// Something is there but may not be read: a symbolic link, anything but a regular file, a
+    /// file over the limit, or an error of the system.
+    Refused,
+};
+
+struct FileBytes {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    std::string bytes;
+};
+
+/// The content of the regular file at path, at most limit bytes; never follows a symbolic link at
+/// the path, never waits on a FIFO and never opens a device.
+FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
+
+/// Gives the file at path the content bytes; false when that is refused or fails. A missing file
+/// is created, readable and writable by every user. An existing file must be a regular file the
+/// caller may write; a symbolic link at the path is refused, never followed. Where the caller may
+/// replace the file, readers see either the old or the new content, never a mix.
+bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes);
+
+/// The first step of ReplaceFileContent: the content as a new, complete file beside path under a
+/// name of its own, or nothing on failure. Tests call it alone to stop where a crash would.
+std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& path,
+                                                          std::string_view bytes);

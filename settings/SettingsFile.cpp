@@ -1,0 +1,30 @@
+#include "SettingsFile.h"
+
+#include "IniFile.h"
+
+std::filesystem::path SettingsFilePath() {
+#if defined(_WIN32)
+    return LR"(c:\users\public\Zantor_CAN_KVX.ini)";
+#elif defined(__APPLE__)
+    return "/Users/Shared/Zantor_CAN_KVX.ini";
+#else
+    // /var/tmp is shared by all users and, unlike /tmp, survives a restart.
+    return "/var/tmp/Zantor_CAN_KVX.ini";
+#endif
+}
+
+SettingsValues ReadSettingsFile(const std::filesystem::path& path) {
+    const IniFile ini(path);
+    SettingsValues values;
+    for (const SettingsEntry& entry : kSettingsEntries) {
+        values.*entry.field = ini.ReadInteger(entry.section, entry.key, entry.defaultValue);
+    }
+    return values;
+}
+
+void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values) {
+    IniFile ini(path);
+    for (const SettingsEntry& entry : kSettingsEntries) {
+        ini.WriteInteger(entry.section, entry.key, values.*entry.field);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+inline constexpr std::int32_t kDefaultTop = 100;
+inline constexpr std::int32_t kDefaultLeft = 100;
+/// English.
+inline constexpr std::int32_t kDefaultLanguageIndex = 1;
+
+/// What one run of the program hands on to the next, exactly as read: no range is checked.
+struct SettingsValues {
+    /// Top edge of the main window's outer frame, in screen pixels.
+    std::int32_t top = kDefaultTop;
+    /// Left edge of the main window's outer frame, in screen pixels.
+    std::int32_t left = kDefaultLeft;
+    /// LanguageIndex: 0 German, 1 English.
+    std::int32_t languageIndex = kDefaultLanguageIndex;
+
+    friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
+};
+
+/// One integer of the settings file and the field that holds it.
+struct SettingsEntry {
+    std::string_view section;
+    std::string_view key;
+    std::int32_t defaultValue;
+    std::int32_t SettingsValues::*field;
+};
+
+/// In the order of the read and the write sequence, so a file the program creates lists "Form"
+/// with "Top" and "Left", then "App" with "Sprache".
+inline constexpr std::array<SettingsEntry, 3> kSettingsEntries{{
+    {"Form", "Top", kDefaultTop, &SettingsValues::top},
+    {"Form", "Left", kDefaultLeft, &SettingsValues::left},
+    {"App", "Sprache", kDefaultLanguageIndex, &SettingsValues::languageIndex},
+}};
+
+/// The one settings file of the machine, shared by all its users; not configurable.
+std::filesystem::path SettingsFilePath();
+
+/// Each entry from the file at path, or its default; raises nothing.
+SettingsValues ReadSettingsFile(const std::filesystem::path& path);
+
+/// Writes the entries one by one in table order. A failing write raises EIniFileException and
+/// stops there: the entries before it keep their new values, those after it are not written.
+void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values);

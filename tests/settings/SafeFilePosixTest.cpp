@@ -1,0 +1,83 @@
+// Whether a write replaces the file or updates it in place depends on who owns it and whether the
+// folder is sticky, as /var/tmp is. Giving a file to another user needs root.
+
+#include "SettingsFolder.h"
+#include "settings/IniFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// The "nobody" user, never the one running the tests.
+constexpr uid_t kOtherUser = 65534;
+
+struct OwnershipCase {
+    const char* name;
+    bool stickyFolder;
+    bool foreignFile;
+    bool replaced;
+};
+
+void PrintTo(const OwnershipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SharedFolderWriting : public SettingsFolder,
+                            public testing::WithParamInterface<OwnershipCase> {};
+
+TEST_P(SharedFolderWriting, ReplacesOnlyWhereAllowed) {
+    const OwnershipCase& c = GetParam();
+    if (c.foreignFile && ::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    WriteBytes(file, "[Form]\nTop=1\n[Other]\nk=v\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    if (c.foreignFile) {
+        ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    if (c.stickyFolder) {
+        ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    // One write only: the new file is made while the old one still holds its inode number, so the
+    // numbers differ exactly when the file was replaced.
+    IniFile(file).WriteInteger("Form", "Top", 5);
+
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(after.st_uid == before.st_uid, !c.replaced || !c.foreignFile);
+    EXPECT_EQ(ReadBytes(file), "[Form]\nTop=5\n[Other]\nk=v\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedFolderWriting,
+                         testing::Values(OwnershipCase{"OwnFileOpenFolder", false, false, true},
+                                         OwnershipCase{"OwnFileStickyFolder", true, false, true},
+                                         OwnershipCase{"ForeignFileOpenFolder", false, true, true},
+                                         OwnershipCase{"ForeignFileStickyFolder", true, true,
+                                                       false}),
+                         [](const auto& info) { return info.param.name; });
+
+class SharedFolderTest : public SettingsFolder {};
+
+/// A file with a second name may be someone's file linked here to get it overwritten.
+TEST_F(SharedFolderTest, ForeignFileWithSecondName_WriteRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    const std::string content = "[Form]\nTop=1\n";
+    const fs::path original = folder / "original.txt";
+    WriteBytes(original, content);
+    ASSERT_EQ(::chmod(original.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(original.c_str(), kOtherUser, kOtherUser), 0);
+    fs::create_hard_link(original, file);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+
+    EXPECT_THROW(IniFile(file).WriteInteger("Form", "Top", 2), EIniFileException);
+    EXPECT_EQ(ReadBytes(original), content);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// What a user of the shared folder could plant at the settings file's name, a crash in the middle
+// of a write, and copies of the program writing at the same moment. POSIX only: the tests build
+// links, FIFOs and file modes.
+
+#include "settings/SafeFile.h"
+
+#include "SettingsFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const SettingsValues kWritten{-10, 20, 0};
+
+class SafeFileTest : public SettingsFolder {};
+
+/// A planted link could make the program overwrite another user's file, so it is refused.
+TEST_F(SafeFileTest, SymbolicLink_NeitherReadNorFollowed) {
+    const std::string victimContent = "[Form]\nTop=5\nLeft=6\n";
+    const fs::path victim = folder / "victim.ini";
+    const fs::path missingVictim = folder / "missing.ini";
+    WriteBytes(victim, victimContent);
+    for (const fs::path& target : {victim, missingVictim}) {
+        SCOPED_TRACE(target);
+        fs::remove(file);
+        fs::create_symlink(target, file);
+        EXPECT_EQ(ReadSettingsFile(file), SettingsValues{});
+        EXPECT_THROW(WriteSettingsFile(file, kWritten), EIniFileException);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    }
+    EXPECT_EQ(ReadBytes(victim), victimContent);
+    EXPECT_FALSE(fs::exists(missingVictim));
+}
+
+/// Opening a FIFO without a writer would block the window's start for good.
+TEST_F(SafeFileTest, Fifo_DefaultsWithoutBlockingAndWriteRefused) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+    EXPECT_EQ(ReadSettingsFile(file), SettingsValues{});
+    EXPECT_THROW(WriteSettingsFile(file, kWritten), EIniFileException);
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+}
+
+TEST_F(SafeFileTest, CreatedFile_WritableByEveryUserWhateverTheUmask) {
+    const mode_t previous = ::umask(022);
+    WriteSettingsFile(file, kWritten);
+    struct stat created {};
+    ASSERT_EQ(::stat(file.c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 07777, 0666u);
+
+    WriteSettingsFile(file, {1, 2, 3});
+    struct stat rewritten {};
+    ASSERT_EQ(::stat(file.c_str(), &rewritten), 0);
+    ::umask(previous);
+    EXPECT_EQ(rewritten.st_mode & 07777, 0666u);
+}
+
+/// A crash after the new content was written beside the file, before it was renamed over it.
+TEST_F(SafeFileTest, CrashBeforeRename_OldFileWholeAndLaterWritesWork) {
+    WriteSettingsFile(file, kWritten);
+    const std::string before = ReadBytes(file);
+
+    const std::optional<fs::path> stray = WriteTemporaryBeside(file, "[Form]\nTop=99");
+    ASSERT_TRUE(stray.has_value());
+    EXPECT_EQ(stray->parent_path(), folder);
+    EXPECT_EQ(ReadBytes(file), before);
+
+    WriteSettingsFile(file, {1, 2, 3});
+    EXPECT_EQ(ReadSettingsFile(file), (SettingsValues{1, 2, 3}));
+    EXPECT_EQ(ReadBytes(*stray), "[Form]\nTop=99");
+}
+
+/// Every write replaces the whole file at once, so a reader never sees a part of one (a missing
+/// key would read as its default) and the file ends complete, with no copies left behind.
+TEST_F(SafeFileTest, ConcurrentWriters_FileAlwaysComplete) {
+    // Texts of different lengths, so that bytes of one write left in another show.
+    const SettingsValues first{2, 3, 0};
+    const SettingsValues second{-2000000000, 1234567, 100000};
+    const auto fromAWriter = [&](const SettingsValues& v) {
+        return (v.top == first.top || v.top == second.top) &&
+               (v.left == first.left || v.left == second.left) &&
+               (v.languageIndex == first.languageIndex || v.languageIndex == second.languageIndex);
+    };
+    constexpr int kRounds = 40;
+    WriteSettingsFile(file, first);
+
+    std::atomic<bool> writing{true};
+    std::atomic<int> partialReads{0};
+    std::atomic<int> failedWrites{0};
+    std::thread reader([&] {
+        while (writing) {
+            partialReads += fromAWriter(ReadSettingsFile(file)) ? 0 : 1;
+        }
+    });
+    std::vector<std::thread> writers;
+    for (const SettingsValues& values : {first, second}) {
+        writers.emplace_back([&, values] {
+            for (int round = 0; round < kRounds; ++round) {
+                try {
+                    WriteSettingsFile(file, values);
+                } catch (const EIniFileException&) {
+                    ++failedWrites;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    writing = false;
+    reader.join();
+
+    EXPECT_EQ(partialReads, 0);
+    EXPECT_EQ(failedWrites, 0);
+    EXPECT_TRUE(fromAWriter(ReadSettingsFile(file)));
+    const std::string content = ReadBytes(file);
+    EXPECT_TRUE(content.starts_with("[Form]\nTop=")) << content;
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 5) << content;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+} // namespace
