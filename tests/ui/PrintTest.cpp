@@ -78,6 +78,7 @@ TEST_F(PrintTest, Print_OnePageWithTheClientAreaAtTopLeftOfPrintableArea) {
     ASSERT_EQ(dialogRuns, 1);
 
     EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("0x0201")); // text stays text
     const QImage page = PageAt96Dpi(pdf);
     const QRect printable = dialog().Printer().pageLayout().paintRectPixels(96);
     const QRect ink = InkBounds(page);
@@ -120,8 +121,7 @@ TEST_F(PrintTest, CtrlP_PrintsLikeTheButtonAfterLeavingTheField) {
     TypeInto(window->Edit3, "0x105");
     QTest::keyClick(window->Edit3, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(dialogRuns, 1);
-    EXPECT_EQ(Hex(), "0x4A1E");
-    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("0x4A1E"));
 }
 
 } // namespace
