@@ -3,7 +3,8 @@
 # Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics.
 BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation)
 # Debian packages the test build needs on top: a real X server, and poppler to read printouts.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth poppler-utils clang-format)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth poppler-utils clang-format
+    cups printer-driver-cups-pdf)
 
 ensure_packages() {
     local missing=()

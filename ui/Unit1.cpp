@@ -166,6 +166,7 @@ void TForm1::Print(QPrinter& printer) {
     // The painter's origin is the top-left corner of the printable area.
     const double scale = printer.resolution() / kDesignPixelsPerInch;
     painter.scale(scale, scale);
+    painter.setClipRect(rect()); // the page control reaches one pixel past the client area
     painter.drawPicture(0, 0, picture);
     painter.end();
 }
