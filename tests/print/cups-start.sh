@@ -14,7 +14,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 
-pkill -f -- "cupsd -c $folder/etc/cupsd.conf" || true
+"$(dirname "$0")/cups-stop.sh" --keep-queue-settings "$folder"
 rm -rf "$folder"
 mkdir -p "$folder"/{etc/ppd,spool/tmp,cache,state,log}
 chmod 0755 "$folder" "$folder"/etc

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Ends the private CUPS schedulers that cups-start.sh started in the FOLDERs given.
+# Ends the private CUPS schedulers that cups-start.sh started in the FOLDERs given, and removes the
+# CUPS-PDF queue's settings unless --keep-queue-settings comes first.
 set -u
+keep_settings=false
+if [ "${1:-}" = --keep-queue-settings ]; then
+    keep_settings=true
+    shift
+fi
 for folder in "$@"; do
-    pkill -f -- "cupsd -c $folder/etc/cupsd.conf" || true
+    # cupsd runs as a daemon and re-executes itself, so it is found by its configuration file.
+    pkill -f -- "$folder/etc/cupsd.conf" || true
 done
-rm -f /etc/cups/cups-pdf-KvxTestPdf.conf
+$keep_settings || rm -f /etc/cups/cups-pdf-KvxTestPdf.conf
 exit 0
