@@ -50,7 +50,7 @@ void TForm1::setupWindow() {
                    Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     setWindowTitle(ToQString(kWindowCaption));
-    setWindowIcon(QIcon(":/pictures/icon.png"));
+    setWindowIcon(QIcon(QPixmap(":/pictures/icon.png", "PNG")));
 
     QFont windowFont("Arial");
     windowFont.setPixelSize(11);

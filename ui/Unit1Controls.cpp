@@ -90,7 +90,7 @@ QWidget* CreateMemo(const ControlDescription& control, QWidget* parent) {
 
 QWidget* CreateBitBtn(const ControlDescription& control, QWidget* parent) {
     auto* button = new QPushButton(ToQString(control.text), parent);
-    const QPixmap glyph(":/pictures/printer.png");
+    const QPixmap glyph(":/pictures/printer.png", "PNG");
     QIcon icon;
     icon.addPixmap(glyph.copy(0, 0, kGlyphSize, kGlyphSize), QIcon::Normal);
     icon.addPixmap(glyph.copy(kGlyphSize, 0, kGlyphSize, kGlyphSize), QIcon::Disabled);
@@ -102,7 +102,7 @@ QWidget* CreateBitBtn(const ControlDescription& control, QWidget* parent) {
 QWidget* CreateImage(QWidget* parent) {
     auto* image = new QLabel(parent);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(QPixmap(":/pictures/logo.png"));
+    image->setPixmap(QPixmap(":/pictures/logo.png", "PNG"));
     return image;
 }
 
@@ -161,7 +161,9 @@ void TForm1::createControls() {
         QWidget* parent = widgets.value(QString::fromLatin1(control.parent));
         QWidget* widget = CreateWidget(control, parent);
         widget->setObjectName(QString::fromLatin1(control.name));
-        widget->setFont(FontFor(control.font, font()));
+        if (control.font != ControlFont::Window) { // the others inherit the window's font
+            widget->setFont(FontFor(control.font, font()));
+        }
         if (control.kind != ControlKind::TabSheet) {
             widget->setGeometry(control.left, control.top, control.width, control.height);
         }
