@@ -282,7 +282,10 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, std::
     if (file.outcome == ReadOutcome::Refused) {
         throw CannotWrite(path_);
     }
-    if (!ReplaceFileContent(path_, WithValue(file.bytes, section, key, std::to_string(value)))) {
+    const std::string content = WithValue(file.bytes, section, key, std::to_string(value));
+    // A larger file would be refused by the next read and by every later write: the settings
+    // would be lost for good.
+    if (content.size() > kIniFileSizeLimit || !ReplaceFileContent(path_, content)) {
         throw CannotWrite(path_);
     }
 }

@@ -35,7 +35,8 @@ public:
     /// Stores value as decimal text: an existing key's value is replaced where it stands, a
     /// missing key goes to the end of its section, a missing section to the end of the file and a
     /// missing file is created in its existing folder. Everything else stays byte for byte.
-    /// Throws EIniFileException when the file may not or cannot be written.
+    /// Throws EIniFileException when the file may not or cannot be written, or would grow past
+    /// kIniFileSizeLimit.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
 private:

@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation)
 # Debian packages the test build needs on top: a real X server, and poppler to read printouts.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth poppler-utils clang-format
-    cups printer-driver-cups-pdf dpkg-dev)
+    cups printer-driver-cups-pdf dpkg-dev clang libclang-rt-dev)
 
 ensure_packages() {
     local missing=()

@@ -182,4 +182,15 @@ TEST_F(IniFileTest, OversizedFile_DefaultAndWriteRefused) {
     EXPECT_EQ(ReadBytes(file), content);
 }
 
+TEST_F(IniFileTest, WriteThatWouldPassTheSizeLimit_RefusedAndFileKept) {
+    std::string content(kIniFileSizeLimit - 14, ';');
+    content += "\n[Form]\nTop=1\n"; // exactly at the limit; Top=100 would grow it past
+    ASSERT_EQ(content.size(), kIniFileSizeLimit);
+    WriteBytes(file, content);
+    EXPECT_THROW(IniFile(file).WriteInteger("Form", "Top", 100), EIniFileException);
+    EXPECT_EQ(ReadBytes(file), content);
+    IniFile(file).WriteInteger("Form", "Top", 7); // a write that keeps the size still works
+    EXPECT_EQ(IniFile(file).ReadInteger("Form", "Top", kDefault), 7);
+}
+
 } // namespace

@@ -87,11 +87,12 @@ TEST_F(SettingsFileTest, Write_KeepsOtherContent) {
 /// Writing "Top" pushes the file past the size limit, so writing "Left" fails: "Top" must keep its
 /// new value and "Sprache" must not be written.
 TEST_F(SettingsFileTest, FailingMiddleKey_EarlierKeyKeptLaterNotWritten) {
+    // Top keeps the file's size; Left would grow it past the limit.
     std::string content = "[Form]\nTop=1\n;";
-    content.resize(kIniFileSizeLimit, '-');
+    content.resize(kIniFileSizeLimit - 3, '-');
     WriteBytes(file, content);
     try {
-        WriteSettingsFile(file, {1000000, 2, 0});
+        WriteSettingsFile(file, {5, 2, 0});
         FAIL() << "no error";
     } catch (const EIniFileException& error) {
         const std::u8string path = file.u8string();
@@ -99,7 +100,7 @@ TEST_F(SettingsFileTest, FailingMiddleKey_EarlierKeyKeptLaterNotWritten) {
                   "In " + std::string(path.begin(), path.end()) + " kann nicht geschrieben werden");
     }
     const std::string after = ReadBytes(file);
-    EXPECT_TRUE(after.starts_with("[Form]\nTop=1000000\n;---"));
+    EXPECT_TRUE(after.starts_with("[Form]\nTop=5\n;---"));
     EXPECT_EQ(after.find("Left"), std::string::npos);
     EXPECT_EQ(after.find("[App]"), std::string::npos);
 }
