@@ -14,10 +14,10 @@ constexpr LanguageEntry Entry(std::string_view control, const char (&german)[Ger
     static_assert(EnglishSize <= Width, "English text does not fit its slot");
     LanguageEntry entry{control, Width, {}};
     for (std::size_t i = 0; i + 1 < GermanSize; ++i) {
-        entry.slots[kGerman * Width + i] = german[i];
+        entry.slotBytes[kGerman * Width + i] = german[i];
     }
     for (std::size_t i = 0; i + 1 < EnglishSize; ++i) {
-        entry.slots[kEnglish * Width + i] = english[i];
+        entry.slotBytes[kEnglish * Width + i] = english[i];
     }
     return entry;
 }
@@ -96,7 +96,7 @@ constinit const std::array<LanguageEntry, 35> LanguageTable{
 
 std::string_view LanguageSlot(const LanguageEntry& entry, int language) {
     const std::size_t slot = language == kGerman ? kGerman : kEnglish;
-    return {entry.slots.data() + slot * entry.width, entry.width};
+    return {entry.slotBytes.data() + slot * entry.width, entry.width};
 }
 
 std::u16string LanguageText(const LanguageEntry& entry, int language) {

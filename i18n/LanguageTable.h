@@ -24,7 +24,7 @@ struct LanguageEntry {
     std::size_t width;
     /// Slot 0 (German) in the first `width` bytes, slot 1 (English) in the next; each slot holds
     /// zero-terminated Windows-1252 text and is zero to its end, and so is everything after slot 1.
-    std::array<char, 2 * kWideSlot> slots;
+    std::array<char, 2 * kWideSlot> slotBytes;
 };
 
 /// Entries that set a control's caption; they come first in the table, in the order they are set.

@@ -3,11 +3,13 @@
 #include "QtText.h"
 #include "Unit1.h"
 #include "WindowDescription.h"
+#include "i18n/LanguageTable.h"
 #include "platform/Exception.h"
 #include "platform/PrinterSetupDialog.h"
 #include "signature/SignatureLayouts.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -40,6 +42,10 @@ QFont FontFor(ControlFont font, const QFont& windowFont) {
         break;
     }
     return result;
+}
+
+bool FollowsLanguage(std::string_view name) {
+    return std::ranges::find(LanguageTable, name, &LanguageEntry::control) != LanguageTable.end();
 }
 
 QString DesignText(const ControlDescription& control) {
@@ -113,11 +119,31 @@ QWidget* CreateComboBox(const ControlDescription& control, QWidget* parent) {
     return list;
 }
 
+/// Makes a label's text selectable once the mouse first reaches it: selection costs the label a
+/// text control of its own, which the start of the program need not pay for.
+class SelectableOnArrival : public QObject {
+public:
+    explicit SelectableOnArrival(QLabel* label) : QObject(label) {
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Enter) {
+            auto* label = static_cast<QLabel*>(watched);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+            label->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 QWidget* CreateLabel(const ControlDescription& control, QWidget* parent) {
     auto* label = new QLabel(ToQString(control.text), parent);
     if (control.font == ControlFont::Result) {
         // The signatures can be copied from the window; a click selects, Tab still skips them.
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        new SelectableOnArrival(label);
         label->setFocusPolicy(Qt::ClickFocus);
     }
     return label;
@@ -167,8 +193,10 @@ void TForm1::createControls() {
         if (control.kind != ControlKind::TabSheet) {
             widget->setGeometry(control.left, control.top, control.width, control.height);
         }
-        if (control.kind == ControlKind::Label) {
-            widget->adjustSize(); // a label is as wide as its text in the font at hand
+        if (control.kind == ControlKind::Label && !FollowsLanguage(control.name)) {
+            // A label is as wide as its text in the font at hand; the captions of the language
+            // table get their size when the language is applied, before the window shows.
+            widget->adjustSize();
         }
         widgets.insert(widget->objectName(), widget);
     }

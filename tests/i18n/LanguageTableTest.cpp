@@ -31,8 +31,8 @@ TEST_P(LanguageTableRows, SlotsAreZeroAfterTheirText) {
         EXPECT_EQ(slot.find_first_not_of('\0', end), std::string_view::npos)
             << "language " << language;
     }
-    for (std::size_t i = 2 * entry.width; i < entry.slots.size(); ++i) {
-        EXPECT_EQ(entry.slots[i], '\0') << "byte " << i << " after the English slot";
+    for (std::size_t i = 2 * entry.width; i < entry.slotBytes.size(); ++i) {
+        EXPECT_EQ(entry.slotBytes[i], '\0') << "byte " << i << " after the English slot";
     }
 }
 

@@ -114,6 +114,8 @@ TEST_F(WindowTest, TabOrder_OptionsPageGoesMemoThenLanguageList) {
 }
 
 TEST_F(WindowTest, ResultLabels_SelectableButOutOfTheTabOrder) {
+    QEvent arrival(QEvent::Enter);
+    QApplication::sendEvent(window->Label32, &arrival);
     EXPECT_TRUE(window->Label32->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     EXPECT_EQ(window->Label34->focusPolicy(), Qt::ClickFocus);
 }
