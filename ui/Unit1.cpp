@@ -12,10 +12,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPicture>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
@@ -27,6 +27,8 @@ namespace {
 
 /// The window description is laid out at this resolution; a printout keeps that size.
 constexpr double kDesignPixelsPerInch = 96.0;
+/// Printed pixels per design pixel: 384 pixels per inch on paper.
+constexpr int kPrintOversampling = 4;
 /// clNavy: the colour of the window's texts.
 constexpr QColor kNavy(0, 0, 128);
 
@@ -152,22 +154,19 @@ void TForm1::SelectTab(int index) {
 
 void TForm1::Print(QPrinter& printer) {
     printer.setDocName(QString());
-    // Qt paints widgets straight onto a printer only through a screen-resolution pixmap; recorded
-    // as a picture first, the window reaches the page as drawing commands and its text as text.
-    QPicture picture;
-    render(&picture);
-    // Drawn at the design resolution the picture needs no scaling: fonts keep their size, and the
-    // page shows the window at 96 pixels per inch.
-    printer.setResolution(static_cast<int>(kDesignPixelsPerInch));
+    // Qt draws widgets onto a printer only through a pixmap of screen resolution, and a recorded
+    // picture of the window replays with clipped text; an image at four times the design
+    // resolution prints what the screen shows, sharp on paper.
+    QImage image(size() * kPrintOversampling, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kPrintOversampling);
+    render(&image);
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw EPrinter("Der Drucker druckt aktuell nicht");
     }
     // The painter's origin is the top-left corner of the printable area.
     const double scale = printer.resolution() / kDesignPixelsPerInch;
-    painter.scale(scale, scale);
-    painter.setClipRect(rect()); // the page control reaches one pixel past the client area
-    painter.drawPicture(0, 0, picture);
+    painter.drawImage(QRectF(QPointF(), QSizeF(size()) * scale), image);
     painter.end();
 }
 
