@@ -66,6 +66,14 @@ TEST_F(WindowStartCloseTest, PreparedFile_OpensThereInItsLanguageAndCloseKeepsOt
                         "1\r\n[Other]\r\nx=1\r\n");
 }
 
+TEST_F(WindowStartCloseTest, ClosedMinimised_StoresTheRestoredPosition) {
+    Start(IniPath());
+    window->move(230, 140);
+    window->showMinimized();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(Stored().replace("\r", "").startsWith("[Form]\nTop=140\nLeft=230\n"));
+}
+
 struct LanguageCase {
     const char* name;
     const char* stored;
