@@ -7,7 +7,6 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QScreen>
 #include <QTabWidget>
