@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <QString>
+#include <exception>
 
 class QWidget;
 
@@ -26,8 +27,11 @@ template <typename Handler> bool ReportingExceptions(Handler&& handler) {
         return true;
     } catch (const Exception& error) {
         ShowException(error);
+    } catch (const std::exception& error) {
+        // The library's own words (out of memory, a file-system error) tell more than nothing.
+        ShowException(Exception(error.what()));
     } catch (...) {
-        // Not one of ours: it carries no message the user could act on.
+        // Carries no message at all.
         ShowException(Exception(""));
     }
     return false;

@@ -11,6 +11,19 @@
 // regular file at the path itself, and a write replaces the file whole wherever the folder allows
 // the caller to replace it.
 
+/// A new file is first written beside the settings file under the file's name, this marker and
+/// kTemporaryRandomLength random characters, so that a copy a crash left behind can be recognised.
+inline constexpr std::string_view kTemporaryMarker = ".tmp-";
+inline constexpr std::size_t kTemporaryRandomLength = 6;
+/// A temporary file this old is no longer being written: it is a crash's left-over.
+inline constexpr int kStaleTemporarySeconds = 60;
+
+/// Whether name (a folder entry) is a temporary file made for the file named fileName.
+inline bool IsTemporaryNameOf(std::string_view name, std::string_view fileName) {
+    return name.size() == fileName.size() + kTemporaryMarker.size() + kTemporaryRandomLength &&
+           name.starts_with(fileName) && name.substr(fileName.size()).starts_with(kTemporaryMarker);
+}
+
 /// How a read of a file's bytes ended.
 enum class ReadOutcome {
     /// The bytes are the whole content of a regular file.
@@ -18,7 +31,8 @@ enum class ReadOutcome {
     /// Nothing is at the path (or its folder is missing).
     Missing,
     /// Something is there but may not be read: a symbolic link, anything but a regular file, a
-    /// file over the limit, or an error of the system.
+    /// file with a second name (it may be someone's private file linked here), a file over the
+    /// limit, or an error of the system.
     Refused,
 };
 
@@ -32,12 +46,15 @@ struct FileBytes {
 FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
 
 /// Gives the file at path the content bytes; false when that is refused or fails. A missing file
-/// is created, readable and writable by every user. An existing file must be a regular file the
-/// caller may write; a symbolic link at the path is refused, never followed. Where the caller may
-/// replace the file, readers see either the old or the new content, never a mix.
+/// is created, readable and writable by every user; an existing file keeps its permission bits. An
+/// existing file must be a regular file with no other name that the caller may write; a symbolic
+/// link at the path is refused, never followed. Where the caller may replace the file, readers see
+/// either the old or the new content, never a mix. The caller's own temporary files that a crash
+/// left beside path are removed first.
 bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes);
 
 /// The first step of ReplaceFileContent: the content as a new, complete file beside path under a
-/// name of its own, or nothing on failure. Tests call it alone to stop where a crash would.
+/// temporary name, readable and writable by every user, or nothing on failure. Tests call it alone
+/// to stop where a crash would.
 std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& path,
                                                           std::string_view bytes);

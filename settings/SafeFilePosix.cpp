@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +24,8 @@ constexpr mode_t kSharedFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IRO
 /// Open only what is at the path itself; never wait for a FIFO's other end, never take a terminal.
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-/// mkstemp fills in the X's; the name shows which file a left-over copy belongs to.
-constexpr const char* kTemporarySuffix = ".XXXXXX";
+/// The permission bits a replacing file takes over from the file it replaces.
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
 constexpr std::size_t kReadChunk = 4096;
 
@@ -103,27 +105,64 @@ void SyncFolder(const std::filesystem::path& path) {
     }
 }
 
+/// Only a regular file with this one name is the program's own: a second name may be another
+/// file of the user's (or root's) linked here to have its content copied into the shared file.
+/// No name at all is a file that another copy of the program has just replaced.
+bool IsOwnRegularFile(const struct stat& file) {
+    return S_ISREG(file.st_mode) && file.st_nlink <= 1;
+}
+
+/// A temporary file of this user's that a crash left behind in the folder; nobody else's is
+/// touched, and one younger than kStaleTemporarySeconds may still be on its way.
+bool IsStaleTemporary(int folder, const char* name, std::time_t now) {
+    struct stat file {};
+    return ::fstatat(folder, name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
+           file.st_uid == ::geteuid() && now - file.st_mtime > kStaleTemporarySeconds;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    DIR* folder = ::opendir(FolderOf(path).c_str());
+    if (folder == nullptr) {
+        return;
+    }
+    const std::string fileName = path.filename().native();
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (IsTemporaryNameOf(entry->d_name, fileName) &&
+            IsStaleTemporary(::dirfd(folder), entry->d_name, now)) {
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        }
+    }
+    ::closedir(folder);
+}
+
+/// The name mkstemp is to fill in: the file's name, the marker and an X for each random character.
+std::string TemporaryTemplate(const std::filesystem::path& path) {
+    return path.native() + std::string(kTemporaryMarker) + std::string(kTemporaryRandomLength, 'X');
+}
+
 enum class Step { Done, NotAllowed, Failed };
 
 /// The new file is created with O_EXCL under a fresh name, so nothing planted can be opened in its
 /// place, and is synced before anyone may rename it.
-Step WriteTemporary(const std::filesystem::path& path, std::string_view bytes, std::string& name) {
-    name = path.native() + kTemporarySuffix;
+Step WriteTemporary(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
+                    std::string& name) {
+    name = TemporaryTemplate(path);
     Descriptor fd(::mkstemp(name.data()));
     if (!fd.Valid()) {
         return errno == EACCES || errno == EPERM ? Step::NotAllowed : Step::Failed;
     }
-    if (::fchmod(fd.Get(), kSharedFileMode) == 0 && WriteAll(fd.Get(), bytes) &&
-        ::fsync(fd.Get()) == 0 && fd.Close()) {
+    if (::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0 &&
+        fd.Close()) {
         return Step::Done;
     }
     ::unlink(name.c_str());
     return Step::Failed;
 }
 
-Step ReplaceByRename(const std::filesystem::path& path, std::string_view bytes) {
+Step ReplaceByRename(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
     std::string temporary;
-    const Step step = WriteTemporary(path, bytes, temporary);
+    const Step step = WriteTemporary(path, bytes, mode, temporary);
     if (step != Step::Done) {
         return step;
     }
@@ -138,11 +177,7 @@ Step ReplaceByRename(const std::filesystem::path& path, std::string_view bytes) 
 /// Only for a file that may not be replaced; a reader at the wrong moment can then see a mix of
 /// old and new bytes, which the folder's rules leave no way to avoid. The new bytes go first and
 /// the file is cut after them, so that it is never empty on the way.
-bool UpdateInPlace(Descriptor& fd, const struct stat& file, std::string_view bytes) {
-    // A second name means the file lives elsewhere too, possibly linked here to get it overwritten.
-    if (file.st_nlink != 1) {
-        return false;
-    }
+bool UpdateInPlace(Descriptor& fd, std::string_view bytes) {
     return WriteAll(fd.Get(), bytes) &&
            ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.Get()) == 0 &&
            fd.Close();
@@ -157,7 +192,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
         return {errno == ENOENT || errno == ENOTDIR ? ReadOutcome::Missing : ReadOutcome::Refused,
                 {}};
     }
-    if (!S_ISREG(file.st_mode) || static_cast<std::uintmax_t>(file.st_size) > limit) {
+    if (!IsOwnRegularFile(file) || static_cast<std::uintmax_t>(file.st_size) > limit) {
         return {ReadOutcome::Refused, {}};
     }
     Descriptor fd(::open(path.c_str(), O_RDONLY | kOpenFlags));
@@ -165,7 +200,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
         return {errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Refused, {}};
     }
     FileBytes result{ReadOutcome::Read, {}};
-    if (::fstat(fd.Get(), &file) != 0 || !S_ISREG(file.st_mode) ||
+    if (::fstat(fd.Get(), &file) != 0 || !IsOwnRegularFile(file) ||
         !ReadAtMost(fd.Get(), limit, result.bytes)) {
         return {ReadOutcome::Refused, {}};
     }
@@ -173,34 +208,35 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
 }
 
 bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes) {
+    RemoveStaleTemporaries(path);
     struct stat file {};
     if (::lstat(path.c_str(), &file) != 0) {
-        return errno == ENOENT && ReplaceByRename(path, bytes) == Step::Done;
+        return errno == ENOENT && ReplaceByRename(path, bytes, kSharedFileMode) == Step::Done;
     }
-    if (!S_ISREG(file.st_mode)) {
+    if (!IsOwnRegularFile(file)) {
         return false;
     }
     // Opened for writing even when it is to be replaced: a file its owner made read-only keeps
     // its content, as on Windows.
     Descriptor fd(::open(path.c_str(), O_WRONLY | kOpenFlags));
-    if (!fd.Valid() || ::fstat(fd.Get(), &file) != 0 || !S_ISREG(file.st_mode)) {
+    if (!fd.Valid() || ::fstat(fd.Get(), &file) != 0 || !IsOwnRegularFile(file)) {
         return false;
     }
     if (MayReplace(path, file)) {
         // In a folder the caller may not write, the file's own write permission is all there is.
         // Other failures (a full disk) must not fall back, or they could leave a mix behind.
-        const Step step = ReplaceByRename(path, bytes);
+        const Step step = ReplaceByRename(path, bytes, file.st_mode & kPermissionBits);
         if (step != Step::NotAllowed) {
             return step == Step::Done;
         }
     }
-    return UpdateInPlace(fd, file, bytes);
+    return UpdateInPlace(fd, bytes);
 }
 
 std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& path,
                                                           std::string_view bytes) {
     std::string name;
-    if (WriteTemporary(path, bytes, name) != Step::Done) {
+    if (WriteTemporary(path, bytes, kSharedFileMode, name) != Step::Done) {
         return std::nullopt;
     }
     return std::filesystem::path(name);

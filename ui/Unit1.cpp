@@ -103,7 +103,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     TCloseAction action = TCloseAction::Hide;
     const bool closed = ReportingExceptions([this, &action] { FormClose(this, action); });
-    if (closed && action != TCloseAction::None) {
+    // The first failure keeps the window, so that the user can mend the cause and close again.
+    // Another user of the shared settings folder can make every write fail for good, though, and
+    // a window that can only be killed is worse than settings not saved.
+    const bool givenUp = !closed && closeFailedBefore_;
+    closeFailedBefore_ = closeFailedBefore_ || !closed;
+    if ((closed && action != TCloseAction::None) || givenUp) {
         event->accept();
     } else {
         event->ignore();

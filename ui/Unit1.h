@@ -132,6 +132,9 @@ private:
     void showResultArea(bool visible);
     /// Top-left of the outer frame as it stands when the window is not minimised.
     QPoint restoredFramePosition() const;
+
+    /// A close request has failed to write the settings file before.
+    bool closeFailedBefore_ = false;
 };
 
 /// The one main window; set as soon as its construction begins.

@@ -3,7 +3,10 @@
 
 #include "SettingsFolder.h"
 #include "settings/IniFile.h"
+#include "settings/SafeFile.h"
 
+#include <chrono>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +81,21 @@ TEST_F(SharedFolderTest, ForeignFileWithSecondName_WriteRefused) {
 
     EXPECT_THROW(IniFile(file).WriteInteger("Form", "Top", 2), EIniFileException);
     EXPECT_EQ(ReadBytes(original), content);
+}
+
+/// Another user's temporary file may still be on its way, whatever its age: only the owner knows.
+TEST_F(SharedFolderTest, ForeignLeftOverTemporary_Kept) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    const std::optional<fs::path> foreign = WriteTemporaryBeside(file, "[Form]\nTop=97");
+    ASSERT_TRUE(foreign.has_value());
+    ASSERT_EQ(::chown(foreign->c_str(), kOtherUser, kOtherUser), 0);
+    fs::last_write_time(*foreign, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    IniFile(file).WriteInteger("Form", "Top", 5);
+    EXPECT_EQ(ReadBytes(*foreign), "[Form]\nTop=97");
 }
 
 } // namespace

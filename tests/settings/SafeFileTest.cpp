@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -60,6 +62,83 @@ TEST_F(SafeFileTest, CreatedFile_WritableByEveryUserWhateverTheUmask) {
     ASSERT_EQ(::stat(file.c_str(), &rewritten), 0);
     ::umask(previous);
     EXPECT_EQ(rewritten.st_mode & 07777, 0666u);
+}
+
+/// Someone may link any file of the user's to the shared name, hoping it gets copied out with the
+/// permissions of a shared file.
+TEST_F(SafeFileTest, HardLinkedPrivateFile_NeitherReadNorCopied) {
+    const std::string secret = "[Form]\nTop=5\nLeft=6\n[App]\nSprache=0\nkey=secret\n";
+    const fs::path privateFile = folder / "private.ini";
+    WriteBytes(privateFile, secret);
+    ASSERT_EQ(::chmod(privateFile.c_str(), 0600), 0);
+    fs::create_hard_link(privateFile, file);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+
+    EXPECT_EQ(ReadSettingsFile(file), SettingsValues{});
+    EXPECT_THROW(WriteSettingsFile(file, kWritten), EIniFileException);
+
+    EXPECT_EQ(ReadBytes(privateFile), secret);
+    EXPECT_EQ(fs::status(privateFile).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+class ReplacedFileMode : public SafeFileTest, public testing::WithParamInterface<mode_t> {};
+
+/// Only a file the program creates is shared with everyone; a user who made it private keeps it so.
+TEST_P(ReplacedFileMode, KeepsThePermissionBitsOfTheFileItReplaces) {
+    WriteBytes(file, "[Form]\nTop=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), GetParam()), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    WriteSettingsFile(file, kWritten);
+    struct stat written {};
+    ASSERT_EQ(::stat(file.c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, GetParam());
+    EXPECT_EQ(ReadSettingsFile(file), kWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFileMode, testing::Values(0600, 0640, 0644, 0660, 0666),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             name << "Mode" << std::oct << info.param;
+                             return name.str();
+                         });
+
+/// Backdates a file or folder, as if a crash had left it there that long ago.
+void MakeOld(const fs::path& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+}
+
+/// A crash between writing the new file and renaming it leaves a copy that only a later write
+/// can clear away; what may still be on its way, or is not such a copy, stays.
+TEST_F(SafeFileTest, LeftOverTemporaries_OldOwnOnesRemovedAtTheNextWrite) {
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    const std::optional<fs::path> stale = WriteTemporaryBeside(file, "[Form]\nTop=98");
+    const std::optional<fs::path> recent = WriteTemporaryBeside(file, "[Form]\nTop=99");
+    ASSERT_TRUE(stale && recent);
+    EXPECT_TRUE(stale->filename().string().starts_with("Zantor_CAN_KVX.ini.tmp-"));
+    EXPECT_TRUE(IsTemporaryNameOf(stale->filename().string(), file.filename().string()));
+    MakeOld(*stale);
+    const std::vector<fs::path> kept = {folder / "Zantor_CAN_KVX.ini.tmp-abcdefg",
+                                        folder / "Zantor_CAN_KVX.ini.bak",
+                                        folder / "Other.ini.tmp-abcdef"};
+    for (const fs::path& other : kept) {
+        WriteBytes(other, "x");
+        MakeOld(other);
+    }
+    const fs::path folderLookalike = folder / "Zantor_CAN_KVX.ini.tmp-folder";
+    fs::create_directory(folderLookalike);
+    MakeOld(folderLookalike);
+
+    WriteSettingsFile(file, kWritten);
+
+    EXPECT_FALSE(fs::exists(*stale));
+    EXPECT_EQ(ReadBytes(*recent), "[Form]\nTop=99");
+    for (const fs::path& other : kept) {
+        EXPECT_TRUE(fs::exists(other)) << other;
+    }
+    EXPECT_TRUE(fs::is_directory(folderLookalike));
 }
 
 /// A crash after the new content was written beside the file, before it was renamed over it.

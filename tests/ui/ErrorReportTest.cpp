@@ -2,6 +2,12 @@
 
 #include "WindowFixture.h"
 
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
 namespace {
 
 TEST(ErrorBoxText, FullStopRule) {
@@ -28,13 +34,31 @@ TEST(ShowException, ModalBoxWithErrorIconOneButtonAndTitle) {
     EXPECT_EQ(box.buttons, 1);
 }
 
-TEST(ReportingExceptions, ForeignExceptionGivesEmptyBox) {
-    bool completed = true;
-    const ShownErrorBox box = CatchErrorBox(
-        [&] { completed = ReportingExceptions([] { throw std::runtime_error("internal"); }); });
-    EXPECT_FALSE(completed);
-    EXPECT_TRUE(box.shown);
-    EXPECT_EQ(box.text, "");
+struct RaisedCase {
+    const char* name;
+    std::function<void()> raise;
+    QString shown;
+};
+
+/// Whatever a handler raises ends in the box, with the best message there is.
+TEST(ReportingExceptions, EveryExceptionShowsItsMessage) {
+    const std::filesystem::filesystem_error fileError(
+        "cannot remove", "/var/tmp/x", std::make_error_code(std::errc::permission_denied));
+    const RaisedCase cases[] = {
+        {"OwnException", [] { throw Exception("Eigener Fehler"); }, "Eigener Fehler."},
+        {"OutOfMemory", [] { throw std::bad_alloc(); }, "std::bad_alloc."},
+        {"FileSystemError", [&] { throw fileError; }, QString(fileError.what()) + "."},
+        {"LibraryError", [] { throw std::runtime_error("internal"); }, "internal."},
+        {"NotAnException", [] { throw 42; }, ""},
+    };
+    for (const RaisedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool completed = true;
+        const ShownErrorBox box = CatchErrorBox([&] { completed = ReportingExceptions(c.raise); });
+        EXPECT_FALSE(completed);
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(box.text, c.shown);
+    }
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #include "WindowFixture.h"
 #include "i18n/ApplyLanguage.h"
+#include "settings/IniFile.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -115,5 +123,61 @@ TEST_F(WindowStartCloseTest, FailedWrite_ShowsErrorKeepsWindowOpenAndLaterCloseS
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(QFile::exists(missing));
 }
+
+#ifndef _WIN32
+// POSIX only: FIFOs and sticky folders.
+
+/// What another user of the shared folder can put at the settings file's name, so that no write
+/// of it can ever succeed.
+struct PlantedCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> plant;
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedInSharedFolder : public WindowStartCloseTest,
+                              public testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(PlantedInSharedFolder, SecondFailedCloseClosesAndLeavesItAsItWas) {
+    const std::filesystem::path file = IniPath().toStdString();
+    GetParam().plant(file);
+    ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 01777), 0);
+    const auto before = std::filesystem::symlink_status(file).type();
+    Start(IniPath());
+
+    const ShownErrorBox first = CatchErrorBox([this] { EXPECT_FALSE(window->close()); });
+    EXPECT_EQ(first.text, "In " + IniPath() + " kann nicht geschrieben werden.");
+    EXPECT_TRUE(window->isVisible());
+
+    const ShownErrorBox second = CatchErrorBox([this] { EXPECT_TRUE(window->close()); });
+    EXPECT_EQ(second.text, first.text);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, PlantedInSharedFolder,
+    testing::Values(
+        PlantedCase{"Folder", [](const auto& file) { std::filesystem::create_directory(file); }},
+        PlantedCase{"Fifo", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); }},
+        PlantedCase{"SymbolicLink",
+                    [](const auto& file) {
+                        std::filesystem::create_symlink(file.parent_path() / "elsewhere", file);
+                    }},
+        PlantedCase{"FileOverTheSizeLimit",
+                    [](const auto& file) {
+                        std::ofstream(file) << std::string(kIniFileSizeLimit + 1, ';');
+                    }},
+        PlantedCase{"HardLink",
+                    [](const auto& file) {
+                        std::ofstream(file.parent_path() / "private") << "[Form]\nTop=1\n";
+                        std::filesystem::create_hard_link(file.parent_path() / "private", file);
+                    }}),
+    [](const auto& info) { return info.param.name; });
+
+#endif
 
 } // namespace
