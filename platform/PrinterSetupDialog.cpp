@@ -12,6 +12,11 @@ bool SystemHasDefaultPrinter() {
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
+    // The print is always the one page of the window: no choice of pages may be offered that the
+    // print would ignore. Where the print service could select pages itself the dialog still shows
+    // a range, so the range holds that one page only.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, 1);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -11,8 +11,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -31,6 +33,12 @@ constexpr double kDesignPixelsPerInch = 96.0;
 constexpr int kPrintOversampling = 4;
 /// clNavy: the colour of the window's texts.
 constexpr QColor kNavy(0, 0, 128);
+
+/// Ctrl+Tab or Ctrl+Shift+Tab: the next or the previous page, in a ring.
+bool IsPageSwitchKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+           key.modifiers().testFlag(Qt::ControlModifier);
+}
 
 } // namespace
 
@@ -59,8 +67,10 @@ void TForm1::setupWindow() {
     windowFont.setBold(true);
     setFont(windowFont);
     QPalette texts = palette();
-    texts.setColor(QPalette::WindowText, kNavy);
-    texts.setColor(QPalette::Text, kNavy);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        texts.setColor(role, kNavy);
+    }
     setPalette(texts);
 }
 
@@ -80,6 +90,7 @@ void TForm1::bindEvents() {
             edit->installEventFilter(this);
         }
     }
+    ComboBox1->installEventFilter(this);
     auto* print = new QShortcut(QKeySequence::Print, this);
     connect(print, &QShortcut::activated, this, [this] {
         // As if the button were pressed: the field being left is calculated first.
@@ -89,6 +100,12 @@ void TForm1::bindEvents() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1 && event->type() == QEvent::KeyPress &&
+        IsPageSwitchKey(*static_cast<QKeyEvent*>(event))) {
+        // The language list would take the key as the start of a search among its items.
+        QCoreApplication::sendEvent(PageControl1, event);
+        return true;
+    }
     if (event->type() == QEvent::FocusOut) {
         // Only a move to another control of this window leaves the field; another application
         // or a popup taking the focus does not.
@@ -171,7 +188,16 @@ void TForm1::Print(QPrinter& printer) {
     }
     // The painter's origin is the top-left corner of the printable area.
     const double scale = printer.resolution() / kDesignPixelsPerInch;
-    painter.drawImage(QRectF(QPointF(), QSizeF(size()) * scale), image);
+    const QRectF place(QPointF(), QSizeF(size()) * scale);
+    // A print service makes the copies chosen in the dialog itself; a PDF file gets each as a
+    // page of its own.
+    const int pages = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) {
+            printer.newPage();
+        }
+        painter.drawImage(place, image);
+    }
     painter.end();
 }
 

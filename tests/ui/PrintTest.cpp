@@ -2,9 +2,12 @@
 #include "WindowFixture.h"
 #include "platform/PrinterSetupDialog.h"
 
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -73,6 +76,61 @@ TEST_F(PrintTest, CtrlP_PrintsLikeTheButtonAfterLeavingTheField) {
     EXPECT_EQ(dialogRuns, 1);
     EXPECT_EQ(Hex(), "0x4A1E");
     ExpectPageShowsWindow(pdf, dialog().Printer().pageLayout(), *window, 6.0);
+}
+
+/// Runs the real print dialog and hands it to inspect before cancelling it.
+void InspectDialog(PrinterSetupDialog& setup, QWidget* parent,
+                   const std::function<void(QPrintDialog&)>& inspect) {
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            inspect(*dialog);
+            inspected = true;
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(setup.Execute(parent));
+    EXPECT_TRUE(inspected);
+}
+
+/// Only the window's one page is ever printed, so the dialog offers no choice of pages that the
+/// print would ignore: no selection, no current page, and a range can only be page 1. Copies stay.
+TEST_F(PrintTest, Dialog_OffersNoChoiceOfPagesButCopies) {
+    InspectDialog(dialog(), window.get(), [](QPrintDialog& shown) {
+        for (const char* hidden : {"printSelection", "printCurrentPage", "collate"}) {
+            const auto* control = shown.findChild<QWidget*>(hidden);
+            ASSERT_NE(control, nullptr) << hidden;
+            EXPECT_TRUE(control->isHidden()) << hidden;
+        }
+        for (const char* bound : {"from", "to"}) {
+            const auto* page = shown.findChild<QSpinBox*>(bound);
+            ASSERT_NE(page, nullptr) << bound;
+            EXPECT_EQ(page->maximum(), 1) << bound;
+        }
+        const auto* copies = shown.findChild<QSpinBox*>("copies");
+        ASSERT_NE(copies, nullptr);
+        EXPECT_TRUE(copies->isEnabled() && !copies->isHidden());
+    });
+}
+
+/// Copies chosen in the dialog are printed, each an identical page of the one job.
+TEST_F(PrintTest, Print_EachCopyIsOneIdenticalPage) {
+    const QString pdf = folder.filePath("copies.pdf");
+    dialog().runDialog = [&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setCopyCount(3);
+        return true;
+    };
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\n")));
+    const QImage first = PageAt96Dpi(pdf);
+    for (const int page : {2, 3}) {
+        RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", "-f", QString::number(page), "-l",
+                             QString::number(page), pdf, pdf + "-other"});
+        EXPECT_EQ(QImage(pdf + "-other.png").convertToFormat(QImage::Format_RGB32), first)
+            << "page " << page;
+    }
 }
 
 } // namespace

@@ -102,6 +102,29 @@ TEST_F(WindowTest, CtrlTab_SelectsTabsInARing) {
     EXPECT_EQ(Hex(), "0x0201");
 }
 
+/// Wherever the focus stands inside the page control, Ctrl+Tab and Ctrl+Shift+Tab turn the pages.
+TEST_F(WindowTest, CtrlTab_SwitchesFromEveryControlOfEveryPage) {
+    const int pages = window->PageControl1->count();
+    for (int page = 0; page < pages; ++page) {
+        for (QWidget* control : window->PageControl1->widget(page)->findChildren<QWidget*>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus)) {
+                continue;
+            }
+            SCOPED_TRACE(control->objectName().toStdString());
+            window->SelectTab(page);
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(window->PageControl1->currentIndex(), (page + 1) % pages);
+
+            window->SelectTab(page);
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(window->PageControl1->currentIndex(), (page + pages - 1) % pages);
+        }
+    }
+}
+
 TEST_F(WindowTest, TabOrder_OptionsPageGoesMemoThenLanguageList) {
     ClickTab(*window, 4);
     window->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);

@@ -2,6 +2,7 @@
 #include "ui/WindowDescription.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -57,6 +58,45 @@ TEST_F(WindowTest, Layout_FontsOfHeadingsResultsAndMaker) {
     EXPECT_EQ(window->Label32->font().pixelSize(), 16);
     EXPECT_EQ(window->Label1->font().pixelSize(), 21);
     EXPECT_EQ(window->Image1->pixmap().size(), QSize(87, 65));
+}
+
+/// Pixels of the control's text as it draws itself: dark ones, navy or of a neutral grey.
+struct TextInk {
+    int navy = 0;
+    int neutral = 0;
+};
+
+TextInk InkOf(QWidget& control) {
+    const QImage image = control.grab().toImage();
+    TextInk ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const bool dark = pixel.red() < 96 && pixel.green() < 96;
+            ink.navy += dark && pixel.blue() - pixel.red() > 48 ? 1 : 0;
+            ink.neutral += dark && pixel.blue() - pixel.red() < 16 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+/// The window font's colour reaches every text, the buttons' and the language list's too.
+TEST_F(WindowTest, Layout_EveryTextIsNavy) {
+    const QColor navy(0, 0, 128);
+    for (const ControlDescription& described : WindowControls()) {
+        SCOPED_TRACE(std::string(described.name));
+        const auto* control = window->findChild<QWidget*>(QString::fromUtf8(described.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->palette().color(control->foregroundRole()), navy);
+    }
+    // The print button's glyph has dark greys of its own; its text is the calculate button's.
+    window->SelectTab(4);
+    for (QWidget* control : std::initializer_list<QWidget*>{window->Button1, window->ComboBox1}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const TextInk ink = InkOf(*control);
+        EXPECT_GT(ink.navy, 10);
+        EXPECT_EQ(ink.neutral, 0);
+    }
 }
 
 /// Presses Tab from the row of tabs and names every control that takes the focus on the way.
