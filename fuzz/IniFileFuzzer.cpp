@@ -1,6 +1,6 @@
 // The settings file against whatever another user or an editor may have left in it: reading must
-// never fail, and a write must read back, touch nothing but its own lines and keep the program
-// able to read the file again.
+// never fail and must read every key as an independent reader does, and a write must read back,
+// touch nothing but its own lines and keep the program able to read the file again.
 //
 // Input: an 8-byte header, then the file's content (missing header bytes count as zero).
 //   [0] bits 0-1: what to write: 0 Form/Top, 1 Form/Left, 2 App/Sprache, 3 a section and a key
@@ -11,6 +11,7 @@
 
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
+#include "support/IniReference.h"
 
 #include <algorithm>
 #include <array>
@@ -245,6 +246,30 @@ Write ChooseWrite(const std::array<std::uint8_t, kHeaderSize>& header, std::stri
     return {std::string(entry.section), std::string(entry.key), value};
 }
 
+/// The default of a key that is not one of the settings.
+constexpr std::int32_t kOtherDefault = 0x5A5A;
+
+/// Every setting and the written key read as the independent reader reads content.
+void ExpectReadAsReference(const IniFile& ini, const std::string& content, const Write& write,
+                           std::string_view before, std::string_view after) {
+    const auto check = [&](std::string_view section, std::string_view key, std::int32_t fallback) {
+        const std::int32_t expected =
+            content.size() > kIniFileSizeLimit
+                ? fallback
+                : reference::IniInteger(reference::IniValueText(content, section, key))
+                      .value_or(fallback);
+        if (ini.ReadInteger(section, key, fallback) != expected) {
+            std::fprintf(stderr, "[%.*s] %.*s should read %d\n", static_cast<int>(section.size()),
+                         section.data(), static_cast<int>(key.size()), key.data(), expected);
+            Fail("a key reads otherwise than the independent reader reads it", before, after);
+        }
+    };
+    for (const SettingsEntry& entry : kSettingsEntries) {
+        check(entry.section, entry.key, entry.defaultValue);
+    }
+    check(write.section, write.key, kOtherDefault);
+}
+
 std::array<std::int32_t, kSettingsEntries.size()> ReadSettings(const IniFile& ini) {
     std::array<std::int32_t, kSettingsEntries.size()> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -279,6 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     IniFile ini(path);
+    ExpectReadAsReference(ini, content, write, content, content);
     const auto settingsBefore = ReadSettings(ini);
     try {
         ini.WriteInteger(write.section, write.key, write.value);
@@ -300,6 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Only a last line that ends in a lone "\r" may read differently once the write has given it
     // a line end: the "\r" then belongs to the line end.
+    ExpectReadAsReference(ini, after, write, content, after);
     const auto settingsAfter = ReadSettings(ini);
     for (std::size_t i = 0; i < settingsAfter.size() && !content.ends_with('\r'); ++i) {
         const SettingsEntry& entry = kSettingsEntries[i];
