@@ -2,6 +2,7 @@
 // back into it.
 
 #include "i18n/ApplyLanguage.h"
+#include "platform/WindowSystem.h"
 #include "settings/SettingsFile.h"
 #include "signature/CalculateCrc.h"
 #include "signature/SignatureLayouts.h"
@@ -23,6 +24,8 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::FormClose(QObject*, TCloseAction&) {
     const QPoint position = restoredFramePosition();
-    WriteSettingsFile(SettingsPath,
-                      {.top = position.y(), .left = position.x(), .languageIndex = LanguageIndex});
+    // A position the window system made up would overwrite the one every user relies on.
+    WriteSettingsFile(
+        SettingsPath, {.top = position.y(), .left = position.x(), .languageIndex = LanguageIndex},
+        WindowPositionKnown() ? WrittenSettings::All : WrittenSettings::AllButPosition);
 }

@@ -3,20 +3,20 @@
 #include "MainWindow.h"
 #include "platform/ErrorReport.h"
 #include "platform/StartFailureReport.h"
+#include "platform/WindowSystem.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
 #include <optional>
 
 int main(int argc, char* argv[]) {
-    // The program reads no arguments: Qt is handed the program's name alone.
-    int qtArgc = 1;
-    char fallbackName[] = "kvx-crc";
-    char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+    // The program reads no arguments: Qt is handed the program's name and the window system.
+    ToolkitArguments qtArguments(argc > 0 ? argv[0] : "kvx-crc",
+                                 PreferredPlatform(CurrentSession()));
     std::optional<QApplication> application;
     {
         const StartFailureReport startFailure;
-        application.emplace(qtArgc, qtArgv);
+        application.emplace(qtArguments.Count(), qtArguments.Values());
     }
     ReportingExceptions([] {
         const std::unique_ptr<TForm1> window = CreateMainWindow();

@@ -22,9 +22,12 @@ SettingsValues ReadSettingsFile(const std::filesystem::path& path) {
     return values;
 }
 
-void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values) {
+void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values,
+                       WrittenSettings written) {
     IniFile ini(path);
     for (const SettingsEntry& entry : kSettingsEntries) {
-        ini.WriteInteger(entry.section, entry.key, values.*entry.field);
+        if (!entry.position || written == WrittenSettings::All) {
+            ini.WriteInteger(entry.section, entry.key, values.*entry.field);
+        }
     }
 }

@@ -28,15 +28,24 @@ struct SettingsEntry {
     std::string_view key;
     std::int32_t defaultValue;
     std::int32_t SettingsValues::*field;
+    /// Part of the window's position, which not every window system lets a program know.
+    bool position;
 };
 
 /// In the order of the read and the write sequence, so a file the program creates lists "Form"
 /// with "Top" and "Left", then "App" with "Sprache".
 inline constexpr std::array<SettingsEntry, 3> kSettingsEntries{{
-    {"Form", "Top", kDefaultTop, &SettingsValues::top},
-    {"Form", "Left", kDefaultLeft, &SettingsValues::left},
-    {"App", "Sprache", kDefaultLanguageIndex, &SettingsValues::languageIndex},
+    {"Form", "Top", kDefaultTop, &SettingsValues::top, true},
+    {"Form", "Left", kDefaultLeft, &SettingsValues::left, true},
+    {"App", "Sprache", kDefaultLanguageIndex, &SettingsValues::languageIndex, false},
 }};
+
+/// What a write stores.
+enum class WrittenSettings {
+    All,
+    /// The position stays as the file has it: the window's own is not known.
+    AllButPosition,
+};
 
 /// The one settings file of the machine, shared by all its users; not configurable.
 std::filesystem::path SettingsFilePath();
@@ -46,4 +55,5 @@ SettingsValues ReadSettingsFile(const std::filesystem::path& path);
 
 /// Writes the entries one by one in table order. A failing write raises EIniFileException and
 /// stops there: the entries before it keep their new values, those after it are not written.
-void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values);
+void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values,
+                       WrittenSettings written = WrittenSettings::All);

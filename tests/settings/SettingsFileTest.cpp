@@ -84,6 +84,17 @@ TEST_F(SettingsFileTest, Write_KeepsOtherContent) {
                                "k=v\r\n[App]\r\nSprache=0\r\n");
 }
 
+/// Where the window's position is not known, the stored one is all there is: it must survive.
+TEST_F(SettingsFileTest, WriteWithoutPosition_StoredPositionKept) {
+    WriteBytes(file, "[Form]\nTop=321\nLeft=-40\n[App]\nSprache=0\n");
+    WriteSettingsFile(file, {-3, -30, 1}, WrittenSettings::AllButPosition);
+    EXPECT_EQ(ReadBytes(file), "[Form]\nTop=321\nLeft=-40\n[App]\nSprache=1\n");
+
+    fs::remove(file);
+    WriteSettingsFile(file, {-3, -30, 0}, WrittenSettings::AllButPosition);
+    EXPECT_EQ(WithoutCarriageReturns(ReadBytes(file)), "[App]\nSprache=0\n");
+}
+
 /// Writing "Top" pushes the file past the size limit, so writing "Left" fails: "Top" must keep its
 /// new value and "Sprache" must not be written.
 TEST_F(SettingsFileTest, FailingMiddleKey_EarlierKeyKeptLaterNotWritten) {

@@ -124,6 +124,23 @@ TEST_F(WindowStartCloseTest, FailedWrite_ShowsErrorKeepsWindowOpenAndLaterCloseS
     EXPECT_TRUE(QFile::exists(missing));
 }
 
+/// Wayland tells no program where its window stands: the position it reports is made up and must
+/// not replace the stored one. Runs where the caller chose Wayland.
+TEST_F(WindowStartCloseTest, OnWayland_CloseKeepsStoredPosition) {
+    if (QGuiApplication::platformName() != "wayland") {
+        GTEST_SKIP() << "not on Wayland";
+    }
+    Prepare("[Form]\nTop=321\nLeft=-40\n[App]\nSprache=1\n");
+    Start(IniPath());
+    // Once shown, the window reports the offset of its decorations as its position.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(200);
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(Stored(), "[Form]\nTop=321\nLeft=-40\n[App]\nSprache=0\n");
+}
+
 #ifndef _WIN32
 // POSIX only: FIFOs and sticky folders.
 
