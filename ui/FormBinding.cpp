@@ -45,6 +45,8 @@ void Form1Controls::SetEditText(std::string_view editName, std::u16string_view t
 
 void Form1Controls::SetLabelCaption(std::string_view labelName, std::u16string_view text) {
     SetLabelText(Find<QLabel>(form_, labelName), ToQString(text));
+    // Only a calculation writes the results, and it has just read every field.
+    form_.ShowResultStale(false);
 }
 
 void Form1Controls::SetCaption(std::string_view controlName, std::u16string_view text) {

@@ -33,6 +33,8 @@ constexpr double kDesignPixelsPerInch = 96.0;
 constexpr int kPrintOversampling = 4;
 /// clNavy: the colour of the window's texts.
 constexpr QColor kNavy(0, 0, 128);
+/// clGray: a result drawn in it was computed from the fields as they were before the last edit.
+constexpr QColor kStaleResult(128, 128, 128);
 
 /// Ctrl+Tab or Ctrl+Shift+Tab: the next or the previous page, in a ring.
 bool IsPageSwitchKey(const QKeyEvent& key) {
@@ -88,6 +90,8 @@ void TForm1::bindEvents() {
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         if (!edit->isReadOnly()) {
             edit->installEventFilter(this);
+            // textEdited is the user's typing only; texts the program sets change nothing here.
+            connect(edit, &QLineEdit::textEdited, this, [this] { ShowResultStale(true); });
         }
     }
     ComboBox1->installEventFilter(this);
@@ -146,6 +150,14 @@ void TForm1::PageControl1Change(QObject*) {
     Form1Controls controls(*Form1);
     CalculateCrc(controls);
     showResultArea(PageControl1->currentIndex() != kOptionsTab);
+}
+
+void TForm1::ShowResultStale(bool stale) {
+    for (QLabel* result : {Label32, Label34}) {
+        QPalette colours = result->palette();
+        colours.setColor(QPalette::WindowText, stale ? kStaleResult : kNavy);
+        result->setPalette(colours);
+    }
 }
 
 void TForm1::showResultArea(bool visible) {

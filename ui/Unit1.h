@@ -113,6 +113,9 @@ public:
     void EditExit(QObject* Sender);
     void BitBtn1Click(QObject* Sender);
 
+    /// Draws the result labels grey while they belong to the fields as they were before the
+    /// user's last edit; every calculation draws them navy again.
+    void ShowResultStale(bool stale);
     /// Selects a tab from the program: the page shows, no change handler runs.
     void SelectTab(int index);
     /// Prints one page: the client area at the top-left of the printable area, at 96 pixels per

@@ -1,9 +1,12 @@
 #include "WindowFixture.h"
+#include "ui/FormBinding.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
 
 namespace {
 
@@ -100,6 +103,51 @@ TEST_F(WindowTest, CtrlTab_SelectsTabsInARing) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
     EXPECT_EQ(Hex(), "0x0201");
+}
+
+/// Whether both result labels are drawn as belonging to fields edited since.
+bool ResultStale(const TForm1& form) {
+    const QColor grey(128, 128, 128);
+    const bool hex = form.Label32->palette().color(QPalette::WindowText) == grey;
+    EXPECT_EQ(form.Label34->palette().color(QPalette::WindowText) == grey, hex);
+    return hex;
+}
+
+struct TriggerCase {
+    const char* name;
+    std::function<void(TForm1&)> trigger;
+};
+
+/// A click on the page or a label moves no focus and calculates nothing: the result shown then
+/// belongs to the fields before the edit, and says so until the next calculation.
+TEST_F(WindowTest, StaleResult_TypingMarksItAndEveryCalculationClearsIt) {
+    const TriggerCase triggers[] = {
+        {"LeavingTheField", [](TForm1& form) { QTest::keyClick(form.Edit3, Qt::Key_Tab); }},
+        {"CalculateButton", [](TForm1& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }},
+        {"OtherTab", [](TForm1& form) { ClickTab(form, 1); }},
+    };
+    for (const TriggerCase& c : triggers) {
+        SCOPED_TRACE(c.name);
+        window->SelectTab(0);
+        EXPECT_FALSE(ResultStale(*window));
+        TypeInto(window->Edit3, "0x105");
+        QTest::mouseClick(window->TabSheet1, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(ResultStale(*window));
+        EXPECT_EQ(Hex(), "0x0201");
+
+        c.trigger(*window);
+        EXPECT_FALSE(ResultStale(*window));
+        TypeInto(window->Edit3, "0x101");
+        QTest::keyClick(window->Edit3, Qt::Key_Tab);
+    }
+}
+
+TEST_F(WindowTest, StaleResult_TextsTheProgramSetsDoNotMark) {
+    Form1Controls(*window).SetEditText("Edit2", u"0x1"); // as a reset writes it
+    window->Edit3->setText("0x105");
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    EXPECT_FALSE(ResultStale(*window));
 }
 
 /// Wherever the focus stands inside the page control, Ctrl+Tab and Ctrl+Shift+Tab turn the pages.
