@@ -4,6 +4,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/StartFailureReport.h"
 #include "platform/WindowSystem.h"
+#include "ui/DcfWindowFile.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -18,9 +19,14 @@ int main(int argc, char* argv[]) {
         const StartFailureReport startFailure;
         application.emplace(qtArguments.Count(), qtArguments.Values());
     }
-    ReportingExceptions([] {
+    // One argument names a device configuration file to open, as a file manager passes it.
+    const char* file = argc == 2 && argv[1][0] != '-' ? argv[1] : nullptr;
+    ReportingExceptions([file] {
         const std::unique_ptr<TForm1> window = CreateMainWindow();
         window->show();
+        if (file != nullptr) {
+            ReportingExceptions([&] { window->ConfigurationFile->Open(file); });
+        }
         QApplication::exec();
     });
     return 0;

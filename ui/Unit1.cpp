@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "DcfWindowFile.h"
 #include "FormBinding.h"
 #include "QtText.h"
 #include "WindowDescription.h"
@@ -12,16 +13,21 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QUrl>
+#include <optional>
 
 TForm1* Form1 = nullptr;
 
@@ -47,6 +53,7 @@ bool IsPageSwitchKey(const QKeyEvent& key) {
 TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     : QWidget(Owner), SettingsPath(std::move(settingsPath)) {
     Form1 = this;
+    ConfigurationFile = new DcfWindowFile(*this);
     setupWindow();
     createControls();
     bindControls();
@@ -63,6 +70,7 @@ void TForm1::setupWindow() {
     setFixedSize(kClientWidth, kClientHeight);
     setWindowTitle(ToQString(kWindowCaption));
     setWindowIcon(QIcon(QPixmap(":/pictures/icon.png", "PNG")));
+    setAcceptDrops(true);
 
     QFont windowFont("Arial");
     windowFont.setPixelSize(11);
@@ -95,6 +103,12 @@ void TForm1::bindEvents() {
         }
     }
     ComboBox1->installEventFilter(this);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this,
+            [this] { ReportingExceptions([this] { ConfigurationFile->OpenChosen(); }); });
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this,
+            [this] { ReportingExceptions([this] { ConfigurationFile->Save(); }); });
     auto* print = new QShortcut(QKeySequence::Print, this);
     connect(print, &QShortcut::activated, this, [this] {
         // As if the button were pressed: the field being left is calculated first.
@@ -133,6 +147,32 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+namespace {
+
+/// The one device configuration file a drag brings, if that is what it brings.
+std::optional<std::filesystem::path> DroppedDcfFile(const QMimeData* data) {
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path path = data->urls().front().toLocalFile().toStdU16String();
+    return IsDcfFileName(path) ? std::optional(path) : std::nullopt;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedDcfFile(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (const auto path = DroppedDcfFile(event->mimeData())) {
+        event->acceptProposedAction();
+        ReportingExceptions([this, &path] { ConfigurationFile->Open(*path); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <filesystem>
 
+class DcfWindowFile;
 class PrinterSetupDialog;
 class QComboBox;
 class QGroupBox;
@@ -105,6 +106,10 @@ public:
     QLabel* Label12 = nullptr;
     QLabel* Label13 = nullptr;
 
+    /// The device configuration file opened with Ctrl+O, by dropping it on the window or from the
+    /// command line; Ctrl+S writes the fields back into it.
+    DcfWindowFile* ConfigurationFile = nullptr;
+
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender, TCloseAction& Action);
     void ComboBox1Change(QObject* Sender);
@@ -125,6 +130,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void setupWindow();

@@ -1,0 +1,15 @@
+#include "DcfFile.h"
+
+#include "settings/SafeFile.h"
+
+std::optional<std::string> ReadDcfFile(const std::filesystem::path& path) {
+    FileBytes file = ReadRegularFile(path, kDcfSizeLimit);
+    if (file.outcome != ReadOutcome::Read) {
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
+}
+
+bool WriteDcfFile(const std::filesystem::path& path, std::string_view text) {
+    return ReplaceFileContent(path, text);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Larger than any device configuration file; a bigger file is not one.
+inline constexpr std::size_t kDcfSizeLimit = 64 * 1024 * 1024;
+
+/// The whole file, or nothing when it is missing, not a regular file or over the limit.
+std::optional<std::string> ReadDcfFile(const std::filesystem::path& path);
+
+/// Replaces the file's content at once: a new file beside it, with the old file's permissions,
+/// renamed over it. False when that is refused or fails; the file is then as it was.
+bool WriteDcfFile(const std::filesystem::path& path, std::string_view text);

@@ -1,0 +1,51 @@
+#include "DcfSigning.h"
+
+namespace {
+
+/// Signatures are written as the device shows them: "0x" and four digits.
+constexpr int kSignatureDigits = 4;
+
+std::string Refusals(const std::array<DcfSignatureCheck, 4>& checks) {
+    std::string refusals;
+    for (const DcfSignatureCheck& check : checks) {
+        if (check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete) {
+            refusals += (refusals.empty() ? "" : "\n") + std::string(check.objects->layout->name) +
+                        " is " + std::string(VerdictName(check.verdict)) + ": " + check.message;
+        }
+    }
+    return refusals;
+}
+
+} // namespace
+
+std::vector<DcfEntryWrite> SignatureWrites(const std::array<DcfSignatureCheck, 4>& checks) {
+    std::vector<DcfEntryWrite> writes;
+    for (const DcfSignatureCheck& check : checks) {
+        if (check.computed) {
+            writes.push_back({check.objects->stored, *check.computed,
+                              HexText(*check.computed, kSignatureDigits)});
+        }
+    }
+    return writes;
+}
+
+DcfSigning SignDcf(const DcfDocument& document, const std::array<DcfSignatureCheck, 4>& checks,
+                   std::optional<int> nodeId) {
+    DcfSigning signing;
+    signing.message = Refusals(checks);
+    if (!signing.message.empty()) {
+        return signing;
+    }
+    const std::vector<DcfEntryWrite> writes = SignatureWrites(checks);
+    DcfRewrite rewrite = RewriteEntries(document, writes, DcfNodeId(document, nodeId));
+    if (rewrite.missingEntry) {
+        signing.message = "the file has no entry " + EntryName(*rewrite.missingEntry) +
+                          " for the signature; it is not added";
+        return signing;
+    }
+    signing.changes = std::move(rewrite.changes);
+    signing.outcome =
+        signing.changes.empty() ? DcfSigning::Outcome::AlreadyCorrect : DcfSigning::Outcome::Signed;
+    signing.text = std::move(rewrite.text);
+    return signing;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+/// Texts of the window's device configuration file functions, which its own language table does
+/// not hold. %1, %2, ... stand for what the caller fills in.
+enum class FileText {
+    OpenTitle,
+    FileFilter,
+    SummaryTitle,
+    /// %1 signature name, %2 object, %3 stored, %4 computed, %5 verdict.
+    SummaryLine,
+    NoValue,
+    VerdictOk,
+    VerdictMismatch,
+    VerdictAbsent,
+    VerdictRefused,
+    VerdictIncomplete,
+    /// %1 the file.
+    CannotRead,
+    CannotWrite,
+    NoFileOpen,
+    /// %1 the entry, e.g. 13FFsub1.
+    NoEntry,
+    /// %1 the file.
+    ConfirmSave,
+    NothingToSave,
+};
+
+/// The text in the language: 0 German, every other value English.
+std::u16string_view FileTextIn(FileText text, int language);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ParameterRecord.h"
+#include "SignatureLayouts.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+/// Fills the record as the window would from fields holding exactly these values, one per field
+/// of the layout in its order, and returns its length. Values the fields do not accept are
+/// replaced by their defaults, as in the window.
+std::size_t BuildRecordFromValues(const SignatureLayout& layout,
+                                  std::span<const std::int64_t> values, ParameterRecord& record);
+
+/// The signature of the layout's record built from the values.
+std::uint16_t SignatureOfValues(const SignatureLayout& layout,
+                                std::span<const std::int64_t> values);

@@ -1,0 +1,163 @@
+#include "DcfFixture.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kSrdo1 = 0;
+constexpr std::size_t kSrdo2 = 1;
+constexpr std::size_t kPosition = 2;
+constexpr std::size_t kSpeed = 3;
+
+TEST(DcfCheck, SignedFile_FourSignaturesOk) {
+    const auto checks = Checked(SignedFile());
+    const std::uint16_t expected[] = {0x4A1E, 0xB5BA, 0xBB6D, 0x5806};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        SCOPED_TRACE(checks[i].objects->layout->name);
+        EXPECT_EQ(checks[i].verdict, DcfVerdict::Ok) << checks[i].message;
+        EXPECT_EQ(checks[i].stored, expected[i]);
+        EXPECT_EQ(checks[i].computed, expected[i]);
+    }
+    // COB-ID1 is "$NODEID+0x100" at node 5.
+    EXPECT_EQ(checks[kSrdo1].values[3], 0x105);
+}
+
+struct VerdictCase {
+    const char* name;
+    std::function<std::string(std::string)> edit;
+    std::size_t signature;
+    DcfVerdict verdict;
+    /// Part of the message.
+    const char* says;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DcfVerdicts : public testing::TestWithParam<VerdictCase> {};
+
+/// Each way a file goes wrong in the field ends in its own verdict and names the entry.
+TEST_P(DcfVerdicts, OneSignatureAffected) {
+    const VerdictCase& c = GetParam();
+    const auto checks = Checked(c.edit(SignedFile()));
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        SCOPED_TRACE(checks[i].objects->layout->name);
+        if (i == c.signature) {
+            EXPECT_EQ(checks[i].verdict, c.verdict) << checks[i].message;
+            EXPECT_NE(checks[i].message.find(c.says), std::string::npos) << checks[i].message;
+        } else {
+            EXPECT_EQ(checks[i].verdict, DcfVerdict::Ok) << checks[i].message;
+        }
+    }
+}
+
+std::function<std::string(std::string)> Replacing(std::string from, std::string to) {
+    return [from, to](std::string text) { return Replaced(std::move(text), from, to); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DcfVerdicts,
+    testing::Values(
+        VerdictCase{"RefreshTimeChangedSignatureNot",
+                    Replacing("Refresh time / SCT\r\nObjectType=0x7\r\nDataType=0x0006\r\n"
+                              "AccessType=rw\r\nDefaultValue=25\r\nPDOMapping=0\r\n"
+                              "ParameterValue=25",
+                              "Refresh time / SCT\r\nObjectType=0x7\r\nDataType=0x0006\r\n"
+                              "AccessType=rw\r\nDefaultValue=25\r\nPDOMapping=0\r\n"
+                              "ParameterValue=50"),
+                    kSrdo1, DcfVerdict::Mismatch, ""},
+        VerdictCase{
+            "NoStoredSignature",
+            Replacing("DefaultValue=0\r\nPDOMapping=0\r\nParameterValue=0xBB6D", "PDOMapping=0"),
+            kPosition, DcfVerdict::Absent, "61FFsub1 holds no signature"},
+        VerdictCase{"CompactValueLeftOut", Replacing("2=0xB5BA\r\n", ""), kSrdo2,
+                    DcfVerdict::Mismatch, ""},
+        VerdictCase{"EvenCobId1",
+                    Replacing("0x111\r\nPDOMapping=0\r\nParameterValue=0x111",
+                              "0x111\r\nPDOMapping=0\r\nParameterValue=0x110"),
+                    kSrdo2, DcfVerdict::Refused,
+                    "1302sub5, line 279 (cob-id1): 272 (0x110) is not accepted; accepted values: "
+                    "odd values from 257 (0x101) to 383 (0x17F)"},
+        VerdictCase{"DirectionFour",
+                    Replacing("Safety direction\r\nObjectType=0x7\r\nDataType=0x0006\r\n"
+                              "AccessType=rw\r\nDefaultValue=0\r\nPDOMapping=0\r\n"
+                              "ParameterValue=0",
+                              "Safety direction\r\nObjectType=0x7\r\nDataType=0x0006\r\n"
+                              "AccessType=rw\r\nDefaultValue=0\r\nPDOMapping=0\r\n"
+                              "ParameterValue=4"),
+                    kPosition, DcfVerdict::Refused, "6100sub1"},
+        VerdictCase{"ValueOutOfItsType", Replacing("ParameterValue=100", "ParameterValue=70000"),
+                    kSpeed, DcfVerdict::Refused,
+                    "70000 (0x11170) is out of the range of UNSIGNED16"},
+        VerdictCase{"UnreadableValue", Replacing("ParameterValue=100", "ParameterValue=1OO"),
+                    kSpeed, DcfVerdict::Refused, "\"1OO\" (integration-time) is not a number"},
+        VerdictCase{"OtherMapping",
+                    Replacing("ParameterValue=0x61290120", "ParameterValue=0x61290110"), kSrdo1,
+                    DcfVerdict::Refused, "1381sub2"},
+        VerdictCase{"OtherHighestSubIndex", Replacing("DefaultValue=7", "DefaultValue=6"), kSpeed,
+                    DcfVerdict::Refused, "6101sub0"},
+        VerdictCase{"ParameterMissing",
+                    [](std::string text) { return WithoutSection(std::move(text), "1302sub2"); },
+                    kSrdo2, DcfVerdict::Incomplete, "1302sub2 (refresh-time) is missing"},
+        VerdictCase{"NoNodeId", Replacing("NodeID=5\r\n", ""), kSrdo1, DcfVerdict::Incomplete,
+                    "needs the node-ID"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DcfCheck, TabsNotConfigured_Absent) {
+    std::string text = SignedFile();
+    for (const char* section :
+         {"6100sub1", "6101sub1", "6101sub4", "6101sub5", "6101sub6", "6101sub7", "6102sub1"}) {
+        text = WithoutSection(text, section);
+    }
+    const auto checks = Checked(text);
+    for (const std::size_t tab : {kPosition, kSpeed}) {
+        EXPECT_EQ(checks[tab].verdict, DcfVerdict::Absent);
+        EXPECT_EQ(checks[tab].computed, std::nullopt);
+        EXPECT_EQ(checks[tab].message, "the file configures none of its parameters");
+    }
+    EXPECT_EQ(checks[kSrdo1].verdict, DcfVerdict::Ok);
+}
+
+TEST(DcfCheck, GivenNodeIdOverridesTheFiles) {
+    const auto checks = Checked(SignedFile(), 7);
+    EXPECT_EQ(checks[kSrdo1].values[3], 0x107);
+    EXPECT_EQ(checks[kSrdo1].verdict, DcfVerdict::Mismatch);
+    EXPECT_EQ(Checked(Replaced(SignedFile(), "NodeID=5\r\n", ""), 5)[kSrdo1].verdict,
+              DcfVerdict::Ok);
+}
+
+/// Files as other tools write them: LF, lower-case names, sub-sections for 13FF, formulas with
+/// the node-ID last, octal.
+TEST(DcfCheck, OtherSpellings_SameSignatures) {
+    std::string text = SignedFile();
+    std::string lf;
+    for (const char c : text) {
+        if (c != '\r') {
+            lf += c;
+        }
+    }
+    lf = Replaced(lf, "[1301sub3]", "[1301SUB3]");
+    lf = Replaced(lf,
+                  "[13FF]\nParameterName=Safety configuration checksum\nObjectType=0x8\n"
+                  "DataType=0x0006\nAccessType=rw\nCompactSubObj=64\nDefaultValue=0\n"
+                  "PDOMapping=0\n\n[13FFValue]\nNrOfEntries=2\n1=0x4A1E\n2=0xB5BA\n",
+                  "[13ff]\nSubNumber=3\n[13ffsub1]\nDataType=0x0006\nParameterValue=0x4a1e\n"
+                  "[13ffsub2]\nDataType=6\nParameterValue=0132672\n");
+    lf = Replaced(lf, "ParameterValue=$NODEID+0x100", "ParameterValue=0x100 + $nodeid");
+    const auto checks = Checked(lf);
+    for (const DcfSignatureCheck& check : checks) {
+        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.objects->layout->name << check.message;
+    }
+}
+
+TEST(DcfCheck, DefaultValueWhereNoParameterValue) {
+    const std::string text = Replaced(SignedFile(),
+                                      "DefaultValue=25\r\nPDOMapping=0\r\n"
+                                      "ParameterValue=25\r\n",
+                                      "DefaultValue=25\r\nPDOMapping=0\r\n");
+    EXPECT_EQ(Checked(text)[kSrdo1].verdict, DcfVerdict::Ok);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The window with a device configuration file: opened by Ctrl+O, by dropping it or directly, and
+// written back by Ctrl+S.
+
+#include "ui/DcfWindowFile.h"
+
+#include "WindowFixture.h"
+#include "dcf/DcfCheck.h"
+#include "dcf/DcfRewrite.h"
+#include "i18n/ApplyLanguage.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QUrl>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+/// Answers the modal dialogs that come up, one handler each, in order; the texts of the message
+/// boxes they met are kept.
+class ModalAnswers {
+public:
+    using Handler = std::function<void(QWidget*)>;
+
+    explicit ModalAnswers(std::deque<Handler> handlers) : handlers_(std::move(handlers)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start(10);
+    }
+
+    bool AllAnswered() const { return handlers_.empty(); }
+    QStringList texts;
+
+private:
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == last_ || handlers_.empty()) {
+            return;
+        }
+        last_ = modal;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts << box->text();
+        }
+        Handler handler = std::move(handlers_.front());
+        handlers_.pop_front();
+        handler(modal);
+    }
+
+    std::deque<Handler> handlers_;
+    QTimer timer_;
+    QWidget* last_ = nullptr;
+};
+
+ModalAnswers::Handler Press(QMessageBox::StandardButton button) {
+    return [button](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(button)->click(); };
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DcfWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dcf = std::filesystem::path(settingsFolder.path().toStdString()) / "axis2.dcf";
+        std::filesystem::copy_file(KVX_TEST_DATA_DIR "/kvx-node5.dcf", dcf);
+    }
+    void TearDown() override { LanguageIndex = 1; }
+
+    /// Runs action, answering its dialogs; returns the texts of the message boxes.
+    QStringList Answering(std::deque<ModalAnswers::Handler> handlers,
+                          const std::function<void()>& action) {
+        const ModalAnswers answers(std::move(handlers));
+        action();
+        EXPECT_TRUE(QTest::qWaitFor([&answers] { return answers.AllAnswered(); }));
+        // The window is active again once the last box has gone, as on a desktop.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return answers.texts;
+    }
+
+    void ExpectFileShown() {
+        EXPECT_EQ(window->Edit3->text(), "0x105"); // $NODEID+0x100 at node 5
+        EXPECT_EQ(window->Edit2->text(), "0x19");
+        EXPECT_EQ(window->Edit17->text(), "0x12345678");
+        EXPECT_EQ(window->Edit19->text(), "0x12345678");
+        EXPECT_EQ(window->Edit26->text(), "0x64");
+        EXPECT_EQ(Hex(), "0x4A1E");
+    }
+
+    std::filesystem::path dcf;
+};
+
+TEST_F(DcfWindowTest, Open_FieldsOfAllTabsAndASummary) {
+    const QStringList texts =
+        Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    ExpectFileShown();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains("srdo1 (13FFsub1): stored 0x4A1E, computed 0x4A1E – ok"))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("speed (61FFsub2): stored 0x5806, computed 0x5806 – ok"));
+}
+
+TEST_F(DcfWindowTest, OpenInGerman_SummaryInGerman) {
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    const QStringList texts =
+        Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(
+        texts[0].contains("srdo2 (13FFsub2): gespeichert 0xB5BA, berechnet 0xB5BA – stimmt"))
+        << texts[0].toStdString();
+}
+
+TEST_F(DcfWindowTest, CtrlO_ChosenFileOpens) {
+    const auto choose = [this](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->nameFilters().join(' ').contains("*.dcf *.eds"));
+        dialog->selectFile(QString::fromStdString(dcf.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+    Answering({choose, Press(QMessageBox::Ok)},
+              [this] { QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier); });
+    ExpectFileShown();
+}
+
+TEST_F(DcfWindowTest, Drop_DcfOpensOtherFilesDoNot) {
+    const auto drop = [this](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        // Straight to the window, as the drag and drop machinery hands it on at the end of a drag.
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        static_cast<QObject*>(window.get())->event(&enter);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        event.ignore();
+        static_cast<QObject*>(window.get())->event(&event);
+        return enter.isAccepted() && event.isAccepted();
+    };
+    EXPECT_FALSE(drop(settingsFolder.filePath("notes.txt")));
+    EXPECT_EQ(window->Edit3->text(), "0x101");
+    Answering({Press(QMessageBox::Ok)},
+              [&] { EXPECT_TRUE(drop(QString::fromStdString(dcf.string()))); });
+    ExpectFileShown();
+}
+
+/// Ctrl+S writes what the fields hold after their rules, and the signatures, once confirmed; the
+/// rest of the file stays byte for byte.
+TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::string before = ReadText(dcf);
+    TypeInto(window->Edit2, "0x32");
+
+    const QStringList declined = Answering({Press(QMessageBox::No)}, [this] {
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    });
+    ASSERT_EQ(declined.size(), 1);
+    EXPECT_TRUE(declined[0].contains("1301sub2: 25 → 0x32")) << declined[0].toStdString();
+    EXPECT_TRUE(declined[0].contains("13FFsub1: 0x4A1E → 0x"));
+    EXPECT_EQ(ReadText(dcf), before);
+
+    Answering({Press(QMessageBox::Yes)},
+              [this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
+    const std::string after = ReadText(dcf);
+    EXPECT_EQ(after.size(), before.size() + 2); // "25" became "0x32", the signature kept its width
+    for (const DcfSignatureCheck& check : CheckDcf(DcfDocument(after))) {
+        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.objects->layout->name;
+    }
+    const std::optional<std::uint16_t> stored = CheckDcf(DcfDocument(after))[0].stored;
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(Hex().toStdString(), HexText(*stored, 4));
+
+    const QStringList again =
+        Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Save(); });
+    EXPECT_EQ(again, QStringList{"The file holds these values already"});
+}
+
+TEST_F(DcfWindowTest, CtrlSWithoutAFile_SaysHowToOpenOne) {
+    const ShownErrorBox box =
+        CatchErrorBox([this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
+    EXPECT_EQ(box.text, "No device configuration is open (Ctrl+O)");
+}
+
+TEST(DcfFileName, DcfAndEdsInAnyCase) {
+    EXPECT_TRUE(IsDcfFileName("a/b.dcf"));
+    EXPECT_TRUE(IsDcfFileName("B.EDS"));
+    EXPECT_FALSE(IsDcfFileName("b.ini"));
+    EXPECT_FALSE(IsDcfFileName("dcf"));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <filesystem>
+
+class QWidget;
+class TForm1;
+
+/// The device configuration file the window has opened: its values go into the fields of all four
+/// tabs, and the fields with their signatures go back into it.
+class DcfWindowFile : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DcfWindowFile(TForm1& form);
+
+    /// Asks for a file and opens it; nothing happens when the user cancels.
+    void OpenChosen();
+    /// Shows the file's parameters in the fields, calculates the active tab as any event does and
+    /// lists the four signatures: stored, computed and their verdict. Raises Exception when the
+    /// file cannot be read.
+    void Open(const std::filesystem::path& path);
+    /// Writes the parameters of every tab the file configures, as the fields hold them after
+    /// their rules, and their signatures into the opened file, once the user has confirmed the
+    /// list of changes. Raises Exception when no file is open, an entry is missing or the file
+    /// cannot be written; the file is then as it was.
+    void Save();
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    TForm1& form_;
+    std::filesystem::path path_;
+};
+
+/// Whether a file of this name is a device configuration file (.dcf, .eds).
+bool IsDcfFileName(const std::filesystem::path& path);
