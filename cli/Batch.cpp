@@ -1,92 +1,61 @@
 #include "Batch.h"
 
+#include "BatchRequest.h"
 #include "CommandLine.h"
 #include "JsonText.h"
 #include "ResultText.h"
 
 #include <istream>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <ostream>
-#include <stdexcept>
+#include <variant>
+#include <vector>
 
 namespace {
 
-using nlohmann::json;
+enum class LineRead { Line, TooLong, End };
 
-/// A request line that cannot be answered; its message becomes the error object.
-struct BadRequest : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-const SignatureLayout& LayoutOf(const json& request) {
-    const auto tab = request.find("tab");
-    if (tab == request.end() || !tab->is_string()) {
-        throw BadRequest(R"("tab" must be one of srdo1, srdo2, position, speed)");
+/// Reads the next line, without its line end ("\n" or "\r\n"), into buffer: room for
+/// kMaxRequestLine bytes, a carriage return and the NUL that getline ends with. A longer line is
+/// skipped up to its line end without being kept. A read error ends the input; the caller tells
+/// it from the end by in.bad().
+LineRead ReadRequestLine(std::istream& in, std::vector<char>& buffer, std::string_view& line) {
+    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (in.bad()) {
+        return LineRead::End;
     }
-    const SignatureLayout* layout = FindLayoutByName(tab->get_ref<const std::string&>());
-    if (layout == nullptr) {
-        throw BadRequest("unknown tab " + Quoted(tab->get<std::string>()));
+    if (in.fail() && in.gcount() > 0) {
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        return in.bad() ? LineRead::End : LineRead::TooLong;
     }
-    return *layout;
+    if (in.fail()) {
+        return LineRead::End;
+    }
+    // Without eof the line end was read and counted as well.
+    const auto length = static_cast<std::size_t>(in.gcount()) - (in.eof() ? 0 : 1);
+    line = std::string_view(buffer.data(), length);
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    return line.size() > kMaxRequestLine ? LineRead::TooLong : LineRead::Line;
 }
 
-void AddFields(const json& fields, SignatureRequest& request) {
-    if (!fields.is_object()) {
-        throw BadRequest(R"("fields" must be an object of texts)");
-    }
-    for (const auto& [name, text] : fields.items()) {
-        const FieldRule* rule = FindField(*request.layout, name);
-        if (rule == nullptr) {
-            throw BadRequest("unknown field " + Quoted(name) + " for " +
-                             std::string(request.layout->name));
-        }
-        if (!text.is_string()) {
-            throw BadRequest("the text of " + name + " must be a JSON string");
-        }
-        request.texts.emplace_back(rule, text.get<std::string>());
-    }
-}
-
-SignatureRequest ParseRequest(const std::string& line, bool lenientByDefault) {
-    const json request = json::parse(line);
-    if (!request.is_object()) {
-        throw BadRequest("a request must be a JSON object");
-    }
-    SignatureRequest parsed{.layout = &LayoutOf(request), .texts = {}, .lenient = lenientByDefault};
-    for (const auto& [key, value] : request.items()) {
-        if (key == "fields") {
-            AddFields(value, parsed);
-        } else if (key == "lenient") {
-            if (!value.is_boolean()) {
-                throw BadRequest(R"("lenient" must be true or false)");
-            }
-            parsed.lenient = value.get<bool>();
-        } else if (key != "tab") {
-            throw BadRequest("unexpected key " + Quoted(key));
-        }
-    }
-    return parsed;
-}
-
-std::string ErrorObject(const std::string& message) {
+std::string ErrorObject(std::string_view message) {
     return R"({"error":)" + Quoted(message) + '}';
 }
 
 } // namespace
 
-bool AnswerBatchLine(const std::string& line, bool lenientByDefault, std::string& answer) {
+bool AnswerBatchLine(std::string_view line, bool lenientByDefault, std::string& answer) {
     try {
-        const SignatureRequest request = ParseRequest(line, lenientByDefault);
-        if (!request.lenient) {
-            if (const auto violation = FindStrictViolation(request)) {
-                answer = ErrorObject(*violation);
-                return false;
-            }
+        const auto outcome = ComputeSignature(ParseBatchRequest(line, lenientByDefault));
+        if (const auto* refusal = std::get_if<StrictRefusal>(&outcome)) {
+            answer = ErrorObject(refusal->message);
+            return false;
         }
-        answer = FormatJson(ComputeSignature(request));
+        answer = FormatJson(std::get<SignatureResult>(outcome));
         return true;
-    } catch (const json::exception& error) {
-        answer = ErrorObject(std::string("not valid JSON: ") + error.what());
     } catch (const BadRequest& error) {
         answer = ErrorObject(error.what());
     }
@@ -94,12 +63,17 @@ bool AnswerBatchLine(const std::string& line, bool lenientByDefault, std::string
 }
 
 int RunBatch(std::istream& in, std::ostream& out, bool lenientByDefault) {
+    const std::string tooLong = ErrorObject("the request line is longer than " +
+                                            std::to_string(kMaxRequestLine) + " bytes");
+    std::vector<char> buffer(kMaxRequestLine + 2);
     bool allAnswered = true;
-    std::string line;
+    std::string_view line;
     std::string answer;
-    while (std::getline(in, line)) {
-        if (line.ends_with('\r')) {
-            line.pop_back();
+    for (LineRead read; out && (read = ReadRequestLine(in, buffer, line)) != LineRead::End;) {
+        if (read == LineRead::TooLong) {
+            allAnswered = false;
+            out << tooLong << '\n';
+            continue;
         }
         allAnswered &= AnswerBatchLine(line, lenientByDefault, answer);
         out << answer << '\n';

@@ -4,10 +4,12 @@
 #include "JsonText.h"
 #include "ResultText.h"
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
-#include <optional>
 #include <ostream>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -25,7 +27,9 @@ TAB and its FIELDs (a field not given keeps the window's start-up text):
   position      direction, preset                                 (object 61FFh/1)
   speed         direction, preset, speed-source, integration-time,
                 multiplier, divisor                               (object 61FFh/2)
-TEXT is decimal or hexadecimal after 0x, taken exactly as given.
+TEXT is decimal with an optional sign, or hexadecimal after 0x. By default the
+whole text must be that one number, within the field's range (-2147483648 to
+2147483647, or 0 to 4294967295 for preset) and a value the field accepts.
 
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their
@@ -34,12 +38,16 @@ Options:
   --json     print one JSON object instead
   --batch    read JSON Lines requests on stdin, e.g.
              {"tab":"srdo1","fields":{"cob-id1":"0x105"},"lenient":false}
-             and answer each with one JSON object (or {"error":...}) on stdout
+             and answer each with one JSON object (or {"error":...}) on stdout;
+             a line longer than 64 KiB, holding a NUL byte or giving a key or
+             field twice is answered with an error
   --help     show this text
   --version  show the version
 
-Exit status: 0 done, 1 a batch line failed, 2 usage error or refused field text.
+Exit status: 0 done, 1 a batch line failed, 2 usage error or refused field text,
+3 stdin could not be read or stdout could not be written.
 )";
+static_assert(kMaxRequestLine == 64 * 1024, "the help text and the manual page say 64 KiB");
 
 struct Options {
     bool lenient = false;
@@ -110,14 +118,12 @@ SignatureRequest ParseRequest(const Options& options) {
 }
 
 int RunSingle(const Options& options, std::ostream& out, std::ostream& err) {
-    const SignatureRequest request = ParseRequest(options);
-    if (!request.lenient) {
-        if (const auto violation = FindStrictViolation(request)) {
-            err << kProgram << ": " << *violation << '\n';
-            return kExitUsage;
-        }
+    const auto outcome = ComputeSignature(ParseRequest(options));
+    if (const auto* refusal = std::get_if<StrictRefusal>(&outcome)) {
+        err << kProgram << ": " << refusal->message << '\n';
+        return kExitUsage;
     }
-    const SignatureResult result = ComputeSignature(request);
+    const SignatureResult& result = std::get<SignatureResult>(outcome);
     for (const std::string& reset : DescribeResets(result)) {
         err << kProgram << ": " << reset << '\n';
     }
@@ -153,14 +159,46 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     return RunSingle(options, out, err);
 }
 
-} // namespace
+void ReportStreamFailure(std::ostream& err, std::string_view what) {
+    // errno was cleared when the run began, so a value here comes from the failed read or write.
+    const int error = errno;
+    err << kProgram << ": cannot " << what;
+    if (error != 0) {
+        err << ": " << std::strerror(error);
+    }
+    err << '\n';
+}
 
-int RunCommandLine(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
+/// The run's status, unless stdout failed (a full disk, a closed descriptor, a reader that went
+/// away) or stdin could not be read: then scripts must not take the run for done.
+int CheckStreams(std::istream& in, std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (!out) {
+        ReportStreamFailure(err, "write standard output");
+        return kExitStreamFailed;
+    }
+    if (in.bad()) {
+        ReportStreamFailure(err, "read standard input");
+        return kExitStreamFailed;
+    }
+    return status;
+}
+
+int RunOrReportUsage(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
     try {
         return Run(ParseOptions(args), in, out, err);
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.message << '\n' << kUsage;
         return kExitUsage;
     }
+}
+
+} // namespace
+
+int RunCommandLine(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+    errno = 0;
+    const int status = RunOrReportUsage(args, in, out, err);
+    return CheckStreams(in, out, err, status);
 }

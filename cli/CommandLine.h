@@ -8,9 +8,11 @@
 enum ExitStatus : int {
     kExitOk = 0,
     kExitBatchLineFailed = 1,
-    kExitUsage = 2, ///< also a strict refusal of a field text
+    kExitUsage = 2,        ///< also a strict refusal of a field text
+    kExitStreamFailed = 3, ///< stdin could not be read or stdout could not be written
 };
 
-/// Runs kvx-crc-cli with the arguments after the program name.
+/// Runs kvx-crc-cli with the arguments after the program name. When `out` fails or `in` cannot be
+/// read, says so in one line on `err` and returns kExitStreamFailed.
 int RunCommandLine(std::span<const std::string> args, std::istream& in, std::ostream& out,
                    std::ostream& err);

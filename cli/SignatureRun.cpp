@@ -2,8 +2,9 @@
 
 #include "JsonText.h"
 #include "Utf8.h"
+#include "signature/AcceptedValuesText.h"
 #include "signature/CrcEngine.h"
-#include "signature/FieldValue.h"
+#include "signature/FieldJudgement.h"
 #include "signature/RecordBuilders.h"
 
 #include <algorithm>
@@ -32,79 +33,65 @@ private:
     std::vector<Edit> texts_;
 };
 
-std::string Number(std::int64_t value) {
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(value));
-    return std::to_string(value) + " (" + hex + ")";
-}
-
-std::string DescribeAcceptedValues(const FieldRule& rule) {
-    const AcceptedValues& values = rule.accepted;
-    switch (values.kind) {
-    case Acceptance::Any:
-        return rule.conversion == Conversion::Unsigned ? "any value from 0 to 4294967295"
-                                                       : "any value";
-    case Acceptance::Range:
-        return Number(values.first) + " to " + Number(values.second);
-    case Acceptance::RangeOdd:
-        return "odd values from " + Number(values.first) + " to " + Number(values.second);
-    case Acceptance::RangeEven:
-        return "even values from " + Number(values.first) + " to " + Number(values.second);
-    case Acceptance::OneOf:
-        return values.first == values.second
-                   ? "only " + Number(values.first)
-                   : Number(values.first) + " or " + Number(values.second);
-    }
-    return {};
-}
-
 std::string TextOf(const SignatureRequest& request, const FieldRule& rule) {
     const auto given =
         std::ranges::find(request.texts, &rule, &std::pair<const FieldRule*, std::string>::first);
     return given == request.texts.end() ? ToUtf8(rule.designText) : given->second;
 }
 
-std::optional<std::string> StrictViolation(const FieldRule& rule, const std::string& text) {
-    const std::u16string wide = ToUtf16(text);
-    const FieldConversion conversion =
-        rule.conversion == Conversion::Signed ? ConvertSigned(wide) : ConvertUnsigned(wide);
-    if (!conversion.wholeText) {
+std::string_view Reason(FieldVerdict verdict) {
+    if (verdict == FieldVerdict::NotANumber) {
         return "is not a whole number (decimal, or hexadecimal after 0x)";
     }
-    if (!conversion.inRange) {
+    if (verdict == FieldVerdict::OutOfRange) {
         return "is out of the field's 32-bit range";
     }
-    if (!IsAccepted(rule.accepted, conversion.value)) {
-        return "is not accepted";
+    return "is not accepted";
+}
+
+StrictRefusal Refuse(const SignatureLayout& layout, const FieldRule& rule, const std::string& text,
+                     FieldVerdict verdict) {
+    return {std::string(layout.name) + " " + std::string(rule.name) + ": " + Quoted(text) + " " +
+            std::string(Reason(verdict)) + "; accepted values: " + DescribeAcceptedValues(rule)};
+}
+
+/// Takes the text as the window does: its value before the field's test, and the text itself in
+/// the edit.
+void TakeAsWindow(const FieldRule& rule, const std::string& text, SignatureResult& result,
+                  FieldTexts& edits) {
+    const std::u16string wide = ToUtf16(text);
+    const std::int64_t value = ConvertField(rule, wide);
+    result.fields.push_back({&rule, text, value, IsAccepted(rule.accepted, value)});
+    edits.SetEditText(rule.edit, wide);
+}
+
+/// Takes the whole text only when its field accepts it as given. The window reads an accepted
+/// value's decimal text back as that value, so the record is built the one way in both modes.
+FieldVerdict TakeStrictly(const FieldRule& rule, const std::string& text, SignatureResult& result,
+                          FieldTexts& edits) {
+    const FieldJudgement judgement = JudgeFieldText(rule, ToUtf16(text));
+    if (judgement.verdict == FieldVerdict::Accepted) {
+        result.fields.push_back({&rule, text, judgement.value, true});
+        edits.SetEditText(rule.edit, ToUtf16(std::to_string(judgement.value)));
     }
-    return std::nullopt;
+    return judgement.verdict;
 }
 
 } // namespace
 
-std::optional<std::string> FindStrictViolation(const SignatureRequest& request) {
-    for (const FieldRule& rule : request.layout->fields) {
-        const std::string text = TextOf(request, rule);
-        if (const auto violation = StrictViolation(rule, text)) {
-            return std::string(request.layout->name) + " " + std::string(rule.name) + ": " +
-                   Quoted(text) + " " + *violation +
-                   "; accepted values: " + DescribeAcceptedValues(rule);
-        }
-    }
-    return std::nullopt;
-}
-
-SignatureResult ComputeSignature(const SignatureRequest& request) {
+std::variant<SignatureResult, StrictRefusal> ComputeSignature(const SignatureRequest& request) {
     const SignatureLayout& layout = *request.layout;
     SignatureResult result;
     result.layout = &layout;
     FieldTexts edits;
     for (const FieldRule& rule : layout.fields) {
         const std::string text = TextOf(request, rule);
-        const std::u16string wide = ToUtf16(text);
-        const std::int64_t value = ConvertField(rule, wide);
-        result.fields.push_back({&rule, text, value, IsAccepted(rule.accepted, value)});
-        edits.SetEditText(rule.edit, wide);
+        if (request.lenient) {
+            TakeAsWindow(rule, text, result, edits);
+        } else if (const FieldVerdict verdict = TakeStrictly(rule, text, result, edits);
+                   verdict != FieldVerdict::Accepted) {
+            return Refuse(layout, rule, text, verdict);
+        }
     }
     ParameterRecord record{};
     const std::size_t length = BuildRecord(edits, layout, record);

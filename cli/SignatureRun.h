@@ -3,9 +3,9 @@
 #include "signature/SignatureLayouts.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 /// One signature to compute: the tab and the field texts given for it (UTF-8).
@@ -33,9 +33,12 @@ struct SignatureResult {
     std::vector<FieldReport> fields;
 };
 
-/// Why a strict request is refused, naming the tab, field, text and accepted values; nothing
-/// when every text is one whole number that its field accepts.
-std::optional<std::string> FindStrictViolation(const SignatureRequest& request);
+/// Why a strict request is refused: its first text, in record order, that its field does not take
+/// as given, with the tab, field, text, reason and accepted values.
+struct StrictRefusal {
+    std::string message;
+};
 
-/// Runs the window's calculation on the request's texts.
-SignatureResult ComputeSignature(const SignatureRequest& request);
+/// A lenient request runs the window's calculation on its texts. A strict one is refused unless
+/// every whole text is one number that its field accepts, and then uses those numbers.
+std::variant<SignatureResult, StrictRefusal> ComputeSignature(const SignatureRequest& request);

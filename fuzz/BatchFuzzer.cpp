@@ -1,104 +1,222 @@
-// kvx-crc-cli --batch against anything a script may pipe into it: one JSON object per input line,
-// an error object or a signature, and an exit status that says whether any line failed.
+// kvx-crc-cli --batch against anything a script may pipe into it, once strict and once lenient by
+// default. Each answer is held against its own request line as the reference model of
+// tests/support reads it, with the C library's conversion and a bitwise CRC: an error exactly when
+// the line is no valid request or a strict text is not taken as given; otherwise the tab, every
+// field's text, value, acceptance and reset, the record and the signature. One answer per line,
+// and exit status 1 exactly when a line failed.
 //
-// Input: the bytes on stdin, run once strict and once lenient by default.
+// Input: the bytes on stdin; lines may run well past the 64 KiB that a request may hold.
 
 #include "cli/Batch.h"
 #include "cli/CommandLine.h"
+#include "support/SignatureReference.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const char* what, std::string_view input, std::string_view output) {
-    std::fprintf(stderr, "%s\n--- input (%zu bytes) ---\n", what, input.size());
-    std::fwrite(input.data(), 1, input.size(), stderr);
-    std::fputs("\n--- output ---\n", stderr);
-    std::fwrite(output.data(), 1, output.size(), stderr);
+/// The longest request line, in bytes before "\n" or "\r\n".
+constexpr std::size_t kLineLimit = 65536;
+
+[[noreturn]] void Fail(const char* what, std::string_view line, std::string_view answer) {
+    std::fprintf(stderr, "%s\n--- request line (%zu bytes) ---\n", what, line.size());
+    std::fwrite(line.data(), 1, std::min<std::size_t>(line.size(), 4096), stderr);
+    std::fputs("\n--- answer ---\n", stderr);
+    std::fwrite(answer.data(), 1, std::min<std::size_t>(answer.size(), 4096), stderr);
+    std::fputs("\n", stderr);
     __builtin_trap();
 }
 
-/// As many lines as std::getline reads: a last line without a line end counts too.
-std::size_t LineCount(std::string_view text) {
-    const auto newLines = static_cast<std::size_t>(std::ranges::count(text, '\n'));
-    return newLines + (!text.empty() && !text.ends_with('\n') ? 1 : 0);
+/// The request lines: split at "\n" with a "\r" before it dropped; a last line without a line
+/// end counts too.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
 }
 
-std::string Hex(std::uint16_t signature) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", signature);
+/// The line parsed as JSON; nothing when it is not JSON or an object in it names a key twice.
+std::optional<json> ParseWithoutDuplicates(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    bool duplicate = false;
+    std::vector<std::set<std::string>> openObjects;
+    const json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            openObjects.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            openObjects.pop_back();
+        } else if (event == json::parse_event_t::key) {
+            duplicate |= !openObjects.back().insert(parsed.get<std::string>()).second;
+        }
+        return true;
+    };
+    json document = json::parse(line, callback, false);
+    if (document.is_discarded() || duplicate) {
+        return std::nullopt;
+    }
+    return document;
+}
+
+/// A valid request as the reference reads it.
+struct Request {
+    const reference::Tab* tab = nullptr;
+    bool lenient = false;
+    std::vector<std::string> texts; ///< per field of the tab, given or the design-time text
+};
+
+std::optional<Request> ReadRequest(std::string_view line, bool lenientByDefault) {
+    if (line.size() > kLineLimit) {
+        return std::nullopt;
+    }
+    const std::optional<json> document = ParseWithoutDuplicates(line);
+    if (!document || !document->is_object()) {
+        return std::nullopt;
+    }
+    Request request{nullptr, lenientByDefault, {}};
+    const json* fields = nullptr;
+    for (const auto& [key, value] : document->items()) {
+        if (key == "tab" && value.is_string()) {
+            request.tab = reference::FindTab(value.get<std::string>());
+        } else if (key == "lenient" && value.is_boolean()) {
+            request.lenient = value.get<bool>();
+        } else if (key == "fields" && value.is_object()) {
+            fields = &value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (request.tab == nullptr) {
+        return std::nullopt;
+    }
+    for (const reference::Field& field : request.tab->fields) {
+        request.texts.emplace_back(field.designText);
+    }
+    static const json noFields = json::object();
+    for (const auto& [name, text] : (fields == nullptr ? noFields : *fields).items()) {
+        const reference::Field* field = reference::FindField(*request.tab, name);
+        if (field == nullptr || !text.is_string()) {
+            return std::nullopt;
+        }
+        request.texts[static_cast<std::size_t>(field - request.tab->fields.data())] = text;
+    }
+    return request;
+}
+
+std::string HexPairs(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, text.empty() ? "%02X" : " %02X", byte);
+        text += pair;
+    }
     return text;
 }
 
-/// The answer of each line; aborts when one is not an error object or a signature object.
-std::vector<json> Answers(std::string_view input, std::string_view output) {
-    std::vector<json> answers;
-    std::istringstream lines{std::string(output)};
-    for (std::string line; std::getline(lines, line);) {
-        json answer;
-        try {
-            answer = json::parse(line);
-        } catch (const json::exception&) {
-            Fail("an answer is not valid JSON", input, output);
+/// The answer the program must give: one field object per field and the signature, or nothing
+/// when a strict text is not taken as given.
+std::optional<json> ExpectedAnswer(const Request& request) {
+    json fields = json::array();
+    std::vector<long long> stored;
+    for (std::size_t i = 0; i < request.texts.size(); ++i) {
+        const reference::Field& field = request.tab->fields[i];
+        const std::u16string text = reference::Utf16(request.texts[i]);
+        json report{{"name", field.name}, {"text", request.texts[i]}};
+        long long value = reference::WindowValue(field, text);
+        if (!request.lenient) {
+            const reference::StrictReading reading =
+                reference::ReadStrictly(text, field.isUnsigned);
+            if (!reading.inRange || !field.accepts(reading.value)) {
+                return std::nullopt;
+            }
+            value = reading.value;
         }
-        const bool error = answer.is_object() && answer.contains("error") &&
-                           answer.at("error").is_string() && !answer.contains("hex");
-        const bool signature =
-            answer.is_object() && !answer.contains("error") && answer.contains("signature") &&
-            answer.at("signature").is_number_unsigned() &&
-            answer.at("signature").get<std::uint64_t>() <= UINT16_MAX && answer.contains("hex") &&
-            answer.at("hex") == Hex(answer.at("signature").get<std::uint16_t>());
-        if (!error && !signature) {
-            Fail("an answer is neither an error nor a signature", input, output);
+        report["value"] = value;
+        report["accepted"] = field.accepts(value);
+        if (!field.accepts(value)) {
+            report["reset"] = field.resetText;
         }
-        answers.push_back(std::move(answer));
+        stored.push_back(field.accepts(value) ? value : field.defaultValue);
+        fields.push_back(report);
     }
-    if (answers.size() != LineCount(input) || (!output.empty() && !output.ends_with('\n'))) {
-        Fail("not one answer line per request line", input, output);
-    }
-    return answers;
+    const std::vector<std::uint8_t> record = reference::Record(*request.tab, stored);
+    const std::uint16_t signature = reference::Crc16(record);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", signature);
+    return json{{"tab", request.tab->name},
+                {"hex", hex},
+                {"signature", signature},
+                {"record", HexPairs(record)},
+                {"fields", fields}};
 }
 
-struct BatchRun {
-    int status;
-    std::vector<json> answers;
-};
+/// Checks one answer against its line; true when it is an error object.
+bool CheckAnswer(std::string_view line, const std::string& answer, bool lenientByDefault) {
+    const json parsed = json::parse(answer, nullptr, false);
+    const std::optional<Request> request = ReadRequest(line, lenientByDefault);
+    const std::optional<json> expected = request ? ExpectedAnswer(*request) : std::nullopt;
+    if (!expected) {
+        if (!parsed.is_object() || parsed.size() != 1 || !parsed.contains("error") ||
+            !parsed["error"].is_string()) {
+            Fail("the answer is not the error object expected", line, answer);
+        }
+        return true;
+    }
+    if (parsed != *expected) {
+        Fail("the answer differs from the reference", line,
+             answer + "\n--- expected ---\n" + expected->dump());
+    }
+    return false;
+}
 
-BatchRun Run(const std::string& input, bool lenient) {
+void Run(const std::string& input, bool lenientByDefault) {
     std::istringstream in(input);
     std::ostringstream out;
-    const int status = RunBatch(in, out, lenient);
-    BatchRun run{status, Answers(input, out.str())};
-    const bool anyError = std::ranges::any_of(
-        run.answers, [](const json& answer) { return answer.contains("error"); });
-    if (status != (anyError ? kExitBatchLineFailed : kExitOk)) {
-        Fail("the exit status does not match the answers", input, out.str());
+    const int status = RunBatch(in, out, lenientByDefault);
+    const std::string output = out.str();
+    const std::vector<std::string_view> lines = Lines(input);
+    std::istringstream answers(output);
+    bool anyError = false;
+    for (const std::string_view line : lines) {
+        std::string answer;
+        if (!std::getline(answers, answer) || answers.eof()) {
+            Fail("a request line has no answer line", line, output);
+        }
+        anyError |= CheckAnswer(line, answer, lenientByDefault);
     }
-    return run;
+    if (answers.peek() != std::char_traits<char>::eof()) {
+        Fail("more answer lines than request lines", input, output);
+    }
+    if (status != (anyError ? kExitBatchLineFailed : kExitOk)) {
+        Fail("the exit status does not match the answers", input, output);
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const BatchRun strict = Run(input, false);
-    const BatchRun lenient = Run(input, true);
-    // A line answered strictly holds only texts its fields accept, so the window's resets change
-    // nothing in it.
-    for (std::size_t i = 0; i < strict.answers.size(); ++i) {
-        if (!strict.answers[i].contains("error") && strict.answers[i] != lenient.answers[i]) {
-            Fail("a strict answer differs from the lenient one", input, "");
-        }
-    }
+    Run(input, false);
+    Run(input, true);
     return 0;
 }

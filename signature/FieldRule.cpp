@@ -21,8 +21,7 @@ bool IsAccepted(const AcceptedValues& accepted, std::int64_t value) {
 }
 
 std::int64_t ConvertField(const FieldRule& rule, std::u16string_view text) {
-    return rule.conversion == Conversion::Signed ? ConvertSigned(text).value
-                                                 : ConvertUnsigned(text).value;
+    return rule.conversion == Conversion::Signed ? ConvertSigned(text) : ConvertUnsigned(text);
 }
 
 void ApplyFieldRule(FieldAccess& fields, const FieldRule& rule, ParameterRecord& record) {

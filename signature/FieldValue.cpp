@@ -33,9 +33,9 @@ struct ScannedNumber {
     bool wholeText = false;
 };
 
-/// Like wcstol with base 0 for texts that open with "0x" and base 10 for all others.
+/// Like wcstol with base 0 for texts that open with "0x" and base 10 for all others, over the
+/// whole of text.
 ScannedNumber Scan(std::u16string_view text) {
-    text = text.substr(0, kFieldTextLimit);
     ScannedNumber number;
     std::size_t pos = 0;
     int base = 10;
@@ -63,30 +63,39 @@ ScannedNumber Scan(std::u16string_view text) {
 
 } // namespace
 
-FieldConversion ConvertSigned(std::u16string_view text) {
-    const ScannedNumber number = Scan(text);
+std::int64_t ConvertSigned(std::u16string_view text) {
+    const ScannedNumber number = Scan(text.substr(0, kFieldTextLimit));
     const std::uint64_t limit = number.negative ? kSignedMax + 1 : kSignedMax;
     if (number.magnitude > limit) {
-        return {0, number.wholeText, false};
+        return 0;
     }
     const auto magnitude = static_cast<std::int64_t>(number.magnitude);
-    return {number.negative ? -magnitude : magnitude, number.wholeText, true};
+    return number.negative ? -magnitude : magnitude;
 }
 
-FieldConversion ConvertUnsigned(std::u16string_view text) {
-    const ScannedNumber number = Scan(text);
+std::int64_t ConvertUnsigned(std::u16string_view text) {
+    const ScannedNumber number = Scan(text.substr(0, kFieldTextLimit));
     if (number.magnitude > kUnsignedMax) {
-        return {static_cast<std::int64_t>(kUnsignedMax), number.wholeText, false};
+        return static_cast<std::int64_t>(kUnsignedMax);
     }
     const std::uint64_t value =
         number.negative ? (kSaturated - number.magnitude) & kUnsignedMax : number.magnitude;
-    return {static_cast<std::int64_t>(value), number.wholeText, true};
+    return static_cast<std::int64_t>(value);
+}
+
+std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text) {
+    const ScannedNumber number = Scan(text);
+    if (!number.wholeText) {
+        return std::nullopt;
+    }
+    const auto magnitude = static_cast<std::int64_t>(number.magnitude);
+    return number.negative ? -magnitude : magnitude;
 }
 
 std::int32_t ReadFieldValue(const FieldAccess& fields, std::string_view editName) {
-    return static_cast<std::int32_t>(ConvertSigned(fields.GetEditText(editName)).value);
+    return static_cast<std::int32_t>(ConvertSigned(fields.GetEditText(editName)));
 }
 
 std::uint32_t ReadFieldValueUnsigned(const FieldAccess& fields, std::string_view editName) {
-    return static_cast<std::uint32_t>(ConvertUnsigned(fields.GetEditText(editName)).value);
+    return static_cast<std::uint32_t>(ConvertUnsigned(fields.GetEditText(editName)));
 }

@@ -1,5 +1,6 @@
 #include "cli/Batch.h"
 
+#include "FailingStreams.h"
 #include "cli/CommandLine.h"
 #include "cli/SignatureRun.h"
 #include "signature/CalculateCrc.h"
@@ -37,7 +38,7 @@ TEST(Batch, AnswersEveryLineInOrder) {
 
 struct BadLine {
     const char* name;
-    const char* line;
+    std::string line;
     const char* error;
 };
 
@@ -48,7 +49,7 @@ void PrintTo(const BadLine& c, std::ostream* os) {
 class BatchBadLines : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BatchBadLines, YieldErrorObjectAndProcessingGoesOn) {
-    const auto [status, out] = RunBatchOn(std::string(GetParam().line) + "\n{\"tab\":\"srdo2\"}\n");
+    const auto [status, out] = RunBatchOn(GetParam().line + "\n{\"tab\":\"srdo2\"}\n");
     EXPECT_EQ(status, kExitBatchLineFailed);
     const std::size_t newline = out.find('\n');
     const std::string first = out.substr(0, newline);
@@ -73,8 +74,59 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"LenientNotBool", "{\"tab\":\"srdo1\",\"lenient\":1}", "must be true or false"},
         BadLine{"UnexpectedKey", "{\"tab\":\"srdo1\",\"fast\":true}", "unexpected key"},
         BadLine{"StrictRejection", "{\"tab\":\"srdo1\",\"fields\":{\"cob-id1\":\"0x100\"}}",
-                "cob-id1: \\\"0x100\\\" is not accepted"}),
+                "cob-id1: \\\"0x100\\\" is not accepted"},
+        BadLine{"StrictWrapAround", R"({"tab":"position","fields":{"preset":"-4294967295"}})",
+                "out of the field's 32-bit range"},
+        BadLine{"NulAfterRequest", std::string("{\"tab\":\"srdo1\"}\0junk", 20),
+                "must not hold a NUL byte"},
+        BadLine{"KeyTwice", R"({"tab":"srdo1","tab":"speed"})", "key \\\"tab\\\" given twice"},
+        BadLine{"FieldsTwice", R"({"tab":"srdo1","fields":{},"fields":{"srvt":"20"}})",
+                "key \\\"fields\\\" given twice"},
+        BadLine{"FieldTwice", R"({"tab":"srdo1","fields":{"srvt":"20","srvt":"0x14"}})",
+                "field srvt given twice"},
+        BadLine{"NestedText", R"({"tab":"srdo1","fields":{"srvt":{"srvt":"20"}}})",
+                "must be a JSON string"},
+        BadLine{"DeepNesting", std::string(30000, '[') + std::string(30000, ']'),
+                "must be a JSON object"},
+        BadLine{"LongerThan64KiB",
+                R"({"tab":"srdo1","fields":{"srvt":")" + std::string(70000, '0') + R"(20"}})",
+                "longer than 65536 bytes"}),
     [](const auto& info) { return info.param.name; });
+
+/// A request for srdo2 padded with blanks to the given length.
+std::string PaddedRequest(std::size_t length) {
+    std::string line = R"({"tab":"srdo2"})";
+    line.insert(1, length - line.size(), ' ');
+    return line;
+}
+
+TEST(Batch, LinesUpTo64KiBBeforeTheirLineEndAreAnswered) {
+    const std::string longest = PaddedRequest(kMaxRequestLine);
+    const auto [status, out] = RunBatchOn(longest + "\n" + longest + "\r\n" +
+                                          PaddedRequest(kMaxRequestLine + 1) + "\r\n" + longest);
+    EXPECT_EQ(status, kExitBatchLineFailed);
+    std::istringstream lines(out);
+    for (const char* start :
+         {R"({"tab":"srdo2",)", R"({"tab":"srdo2",)",
+          R"({"error":"the request line is longer than 65536 bytes"})", R"({"tab":"srdo2",)"}) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << start;
+        EXPECT_TRUE(line.starts_with(start)) << line.substr(0, 80);
+    }
+}
+
+TEST(Batch, StopsReadingOnceOutputFails) {
+    std::string input;
+    for (int i = 0; i < 1000; ++i) {
+        input += "{\"tab\":\"srdo1\"}\n";
+    }
+    std::istringstream in(input);
+    FailingOutput device(1000);
+    std::ostream out(&device);
+    RunBatch(in, out, false);
+    EXPECT_TRUE(out.bad());
+    EXPECT_LT(in.tellg(), 10 * std::streamoff{sizeof "{\"tab\":\"srdo1\"}\n"});
+}
 
 TEST(Batch, LenientByDefaultCanBeOverriddenPerLine) {
     const std::string reject = R"({"tab":"srdo1","fields":{"cob-id1":"0x100"}})";
@@ -109,8 +161,9 @@ TEST(SignatureRun, LenientRunMatchesTheWindowsCalculation) {
                 window.edits[std::string(rule.edit)] = U(text);
             }
             CalculateCrc(window);
-            ASSERT_EQ(FormatSignatureHex(ComputeSignature(request).signature),
-                      window.labels["Label32"]);
+            ASSERT_EQ(
+                FormatSignatureHex(std::get<SignatureResult>(ComputeSignature(request)).signature),
+                window.labels["Label32"]);
         }
     }
 }

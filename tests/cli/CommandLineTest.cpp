@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "FailingStreams.h"
+
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
@@ -65,7 +67,39 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "0xBB6D 47981\n01 01 00 00 01 01 78 56 34 12\n",
                 ""},
-        CliCase{"NegativePresetIsAWholeNumber", {"position", "preset=-1"}, 0, "0xF258 62040\n", ""},
+        CliCase{"LenientNegativePresetWrapsAround",
+                {"--lenient", "position", "preset=-1"},
+                0,
+                "0xF258 62040\n",
+                ""},
+        CliCase{"StrictNegativePreset",
+                {"position", "preset=-1"},
+                2,
+                "",
+                "preset: \"-1\" is out of the field's 32-bit range; accepted values: any value "
+                "from 0 to 4294967295"},
+        CliCase{"StrictPresetThatWouldWrapToOne",
+                {"position", "preset=-4294967295"},
+                2,
+                "",
+                "out of the field's 32-bit range"},
+        // The window reads 69 characters: 2 here, which speed-source accepts, and 2 again for
+        // refresh-time, which it resets.
+        CliCase{"StrictZeroPaddedPast69Characters",
+                {"speed", "speed-source=" + std::string(67, '0') + "026"},
+                2,
+                "",
+                "speed-source: \"" + std::string(67, '0') + "026\" is not accepted"},
+        CliCase{"StrictZeroPaddedNumberIsItsValue",
+                {"srdo1", "refresh-time=" + std::string(67, '0') + "026"},
+                0,
+                "0xB469 46185\n",
+                ""},
+        CliCase{"StrictJunkPast69Characters",
+                {"srdo1", "refresh-time=" + std::string(67, '0') + "25junk"},
+                2,
+                "",
+                "is not a whole number"},
         CliCase{"LenientReset",
                 {"--lenient", "srdo1", "cob-id1=0x100"},
                 0,
@@ -121,6 +155,48 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"JsonWithRecord", {"--json", "--record", "srdo1"}, 2, "", "drop --record"},
         CliCase{"BatchWithTab", {"--batch", "srdo1"}, 2, "", "--batch takes"},
         CliCase{"Version", {"--version"}, 0, "kvx-crc-cli 1.0.0\n", ""}),
+    [](const auto& info) { return info.param.name; });
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool outputFails;
+    bool inputFails;
+    const char* err;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StreamFailures : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamFailures, EndWithStatus3AndOneLine) {
+    const StreamCase& c = GetParam();
+    std::istringstream requests("{\"tab\":\"srdo1\"}\n");
+    FailingInput unreadable;
+    std::istream in(c.inputFails ? static_cast<std::streambuf*>(&unreadable) : requests.rdbuf());
+    std::ostringstream written;
+    FailingOutput full;
+    std::ostream out(c.outputFails ? static_cast<std::streambuf*>(&full) : written.rdbuf());
+    std::ostringstream err;
+    EXPECT_EQ(RunCommandLine(c.args, in, out, err), kExitStreamFailed);
+    EXPECT_EQ(err.str(), c.err);
+}
+
+constexpr const char* kCannotWrite = "kvx-crc-cli: cannot write standard output\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StreamFailures,
+    testing::Values(
+        StreamCase{"Single", {"srdo1"}, true, false, kCannotWrite},
+        StreamCase{"Record", {"--record", "srdo1"}, true, false, kCannotWrite},
+        StreamCase{"Json", {"--json", "srdo1"}, true, false, kCannotWrite},
+        StreamCase{"Help", {"--help"}, true, false, kCannotWrite},
+        StreamCase{"Version", {"--version"}, true, false, kCannotWrite},
+        StreamCase{"BatchOutput", {"--batch"}, true, false, kCannotWrite},
+        StreamCase{
+            "BatchInput", {"--batch"}, false, true, "kvx-crc-cli: cannot read standard input\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CommandLine, JsonObjectHoldsEveryFieldInRecordOrder) {

@@ -1,5 +1,7 @@
 #include "signature/CrcEngine.h"
 
+#include "support/SignatureReference.h"
+
 #include <gtest/gtest.h>
 #include <string_view>
 #include <vector>
@@ -9,19 +11,6 @@ namespace {
 std::uint16_t CrcOf(std::string_view text) {
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     return ComputeCrc(bytes);
-}
-
-/// The register rule written out bit by bit, independent of the table.
-std::uint16_t BitwiseCrc(std::span<const std::uint8_t> bytes) {
-    std::uint32_t reg = 0;
-    for (const std::uint8_t byte : bytes) {
-        reg ^= static_cast<std::uint32_t>(byte) << 8;
-        for (int bit = 0; bit < 8; ++bit) {
-            reg = (reg & 0x8000) ? (reg << 1) ^ 0x1021 : reg << 1;
-            reg &= 0xFFFF;
-        }
-    }
-    return static_cast<std::uint16_t>(reg);
 }
 
 TEST(CrcTable, TellingEntries) {
@@ -48,7 +37,7 @@ TEST(ComputeCrc, AgreesWithBitwiseRegisterOnEveryByteAndPair) {
         for (int second = 0; second < 256; second += 17) {
             const std::uint8_t bytes[] = {static_cast<std::uint8_t>(first),
                                           static_cast<std::uint8_t>(second)};
-            ASSERT_EQ(ComputeCrc(bytes), BitwiseCrc(bytes)) << first << " " << second;
+            ASSERT_EQ(ComputeCrc(bytes), reference::Crc16(bytes)) << first << " " << second;
         }
     }
 }

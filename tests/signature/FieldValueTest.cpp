@@ -1,9 +1,8 @@
 #include "signature/FieldValue.h"
 
 #include "FakeWindow.h"
+#include "support/SignatureReference.h"
 
-#include <cerrno>
-#include <cwchar>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -24,8 +23,8 @@ class FieldConversionTable : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(FieldConversionTable, BothConversions) {
     const ConversionCase& c = GetParam();
-    EXPECT_EQ(ConvertSigned(U(c.text)).value, c.signedValue);
-    EXPECT_EQ(ConvertUnsigned(U(c.text)).value, c.unsignedValue);
+    EXPECT_EQ(ConvertSigned(U(c.text)), c.signedValue);
+    EXPECT_EQ(ConvertUnsigned(U(c.text)), c.unsignedValue);
 
     FakeWindow window;
     window.edits["Edit17"] = U(c.text);
@@ -62,49 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"HugeDecimal", "99999999999999999999999999", 0, 4294967295u}),
     [](const auto& info) { return info.param.name; });
 
-TEST(FieldConversion, WholeTextAndRangeFlags) {
-    EXPECT_TRUE(ConvertSigned(u"0x105").wholeText);
-    EXPECT_TRUE(ConvertSigned(u"-12").wholeText);
-    EXPECT_FALSE(ConvertSigned(u" 12").wholeText);
-    EXPECT_FALSE(ConvertSigned(u"12 ").wholeText);
-    EXPECT_FALSE(ConvertSigned(u"").wholeText);
-    EXPECT_FALSE(ConvertSigned(u"0x").wholeText);
-    EXPECT_FALSE(ConvertSigned(u"-0x5").wholeText);
-    EXPECT_FALSE(ConvertSigned(u"0x80000000").inRange);
-    EXPECT_TRUE(ConvertUnsigned(u"0x80000000").inRange);
-    EXPECT_FALSE(ConvertUnsigned(u"-4294967296").inRange);
-}
-
 TEST(FieldConversion, ReadsOnlyTheFirst69Characters) {
     const std::u16string zeros(68, u'0');
-    EXPECT_EQ(ConvertSigned(zeros + u"7").value, 7);
-    EXPECT_EQ(ConvertSigned(zeros + u"07").value, 0);
-    EXPECT_EQ(ConvertSigned(std::u16string(100, u' ') + u"5").value, 0);
-}
-
-/// The C library's conversion with the window's base choice, cut to 32 bits by the window's rule.
-struct LibraryConversion {
-    std::int32_t signedValue;
-    std::uint32_t unsignedValue;
-};
-
-LibraryConversion ConvertWithLibrary(std::u16string_view text) {
-    text = text.substr(0, kFieldTextLimit);
-    const std::wstring wide(text.begin(), text.end());
-    const int base = text.starts_with(u"0x") ? 0 : 10;
-    errno = 0;
-    const long long value = std::wcstoll(wide.c_str(), nullptr, base);
-    const bool overflow = errno == ERANGE;
-    const unsigned long long magnitude =
-        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
-    LibraryConversion result{0, 4294967295u};
-    if (!overflow && value >= INT32_MIN && value <= INT32_MAX) {
-        result.signedValue = static_cast<std::int32_t>(value);
-    }
-    if (!overflow && magnitude <= 4294967295u) {
-        result.unsignedValue = static_cast<std::uint32_t>(static_cast<unsigned long long>(value));
-    }
-    return result;
+    EXPECT_EQ(ConvertSigned(zeros + u"7"), 7);
+    EXPECT_EQ(ConvertSigned(zeros + u"07"), 0);
+    EXPECT_EQ(ConvertSigned(std::u16string(100, u' ') + u"5"), 0);
 }
 
 std::u16string RandomFieldText(std::mt19937& random) {
@@ -125,9 +86,9 @@ TEST(FieldConversion, AgreesWithCLibraryOnGeneratedTexts) {
     std::mt19937 random(20261216);
     for (int i = 0; i < 200000; ++i) {
         const std::u16string text = RandomFieldText(random);
-        const LibraryConversion expected = ConvertWithLibrary(text);
-        ASSERT_EQ(ConvertSigned(text).value, expected.signedValue) << "text #" << i;
-        ASSERT_EQ(ConvertUnsigned(text).value, expected.unsignedValue) << "text #" << i;
+        const reference::WindowValues expected = reference::ConvertLikeWindow(text);
+        ASSERT_EQ(ConvertSigned(text), expected.signedValue) << "text #" << i;
+        ASSERT_EQ(ConvertUnsigned(text), expected.unsignedValue) << "text #" << i;
     }
 }
 

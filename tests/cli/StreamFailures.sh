@@ -1,0 +1,51 @@
+#!/bin/sh
+# kvx-crc-cli as a shell runs it, with a standard stream that fails: every case must end within
+# its time with exit status 3 and exactly one line on stderr that names the stream.
+# Usage: StreamFailures.sh PROGRAM
+
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A reader that went away must show as a failed write; SIGPIPE would end the program unseen.
+trap '' PIPE
+request='{"tab":"srdo1"}'
+failures=0
+
+# Runs the program, keeping its exit status and its stderr; a program that keeps reading after
+# its output is gone is stopped and fails with status 124.
+kvx() {
+    timeout 20 "$cli" "$@" 2>"$work/err"
+    echo $? >"$work/status"
+}
+
+# check NAME STREAM COMMAND: runs the shell command, which calls kvx once.
+check() {
+    rm -f "$work/err" "$work/status"
+    eval "$3"
+    status=$(cat "$work/status")
+    lines=$(wc -l <"$work/err")
+    if [ "$status" -ne 3 ] || [ "$lines" -ne 1 ] ||
+        ! grep -q "^kvx-crc-cli: cannot $2" "$work/err"; then
+        echo "FAIL $1: exit status $status, stderr:"
+        cat "$work/err"
+        failures=$((failures + 1))
+    else
+        echo "ok   $1: $(cat "$work/err")"
+    fi
+}
+
+check "single run to a full device" "write standard output" 'kvx srdo1 >/dev/full'
+check "record to a closed stdout" "write standard output" 'kvx --record srdo1 >&-'
+check "json to a full device" "write standard output" 'kvx --json srdo1 >/dev/full'
+check "help to a full device" "write standard output" 'kvx --help >/dev/full'
+check "version to a closed stdout" "write standard output" 'kvx --version >&-'
+check "one request to a full device" "write standard output" \
+    'echo "$request" | kvx --batch >/dev/full'
+check "endless requests to a full device" "write standard output" \
+    'yes "$request" 2>/dev/null | kvx --batch >/dev/full'
+check "endless requests to a reader that left" "write standard output" \
+    'yes "$request" 2>/dev/null | kvx --batch | head -c0'
+check "requests from a directory" "read standard input" 'kvx --batch </'
+check "requests from a closed stdin" "read standard input" 'kvx --batch <&-'
+
+exit $((failures != 0))
