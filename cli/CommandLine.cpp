@@ -1,12 +1,19 @@
 #include "CommandLine.h"
 
 #include "Batch.h"
+#include "DcfCommands.h"
 #include "JsonText.h"
 #include "ResultText.h"
+#include "dcf/DcfInteger.h"
+#include "dcf/DcfRewrite.h"
+#include "dcf/DcfSignatureObjects.h"
+#include "signature/AcceptedValuesText.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <variant>
@@ -17,19 +24,29 @@ namespace {
 constexpr std::string_view kProgram = "kvx-crc-cli";
 constexpr std::string_view kUsage =
     "usage: kvx-crc-cli [--lenient] [--record | --json] TAB [FIELD=TEXT]...\n"
-    "       kvx-crc-cli --batch [--lenient]\n";
-constexpr std::string_view kHelp = R"(
+    "       kvx-crc-cli --batch [--lenient]\n"
+    "       kvx-crc-cli check FILE [--node-id N] [--json]\n"
+    "       kvx-crc-cli sign FILE [-o OUT] [--node-id N]\n";
+constexpr std::string_view kIntroduction = R"(
 Computes the CANopen Safety configuration signatures of the KVX sensor, with the
 same rules as the window.
 
-TAB and its FIELDs (a field not given keeps the window's start-up text):
-  srdo1, srdo2  direction, refresh-time, srvt, cob-id1, cob-id2   (object 13FFh/1, 13FFh/2)
-  position      direction, preset                                 (object 61FFh/1)
-  speed         direction, preset, speed-source, integration-time,
-                multiplier, divisor                               (object 61FFh/2)
-TEXT is decimal with an optional sign, or hexadecimal after 0x. By default the
+TAB and its FIELDs, with the values each accepts (a field not given keeps the
+window's start-up text):
+)";
+constexpr std::string_view kHelp =
+    R"(TEXT is decimal with an optional sign, or hexadecimal after 0x. By default the
 whole text must be that one number, within the field's range (-2147483648 to
 2147483647, or 0 to 4294967295 for preset) and a value the field accepts.
+
+FILE is a device configuration file (DCF, or EDS) as CANopen configuration tools
+write it. check lists, for each signature, the value the file stores, the value
+computed from the file's parameters and a verdict: ok, mismatch, absent (no
+stored value, or none of its parameters in the file), refused (a value the
+device does not accept) or incomplete (parameters missing). sign writes the
+computed signatures into the file, or into OUT, changing nothing else, and
+lists what it changed; it writes nothing when a signature cannot be computed.
+--node-id N replaces the file's [DeviceComissioning] NodeID in $NODEID formulas.
 
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their
@@ -44,8 +61,9 @@ Options:
   --help     show this text
   --version  show the version
 
-Exit status: 0 done, 1 a batch line failed, 2 usage error or refused field text,
-3 stdin could not be read or stdout could not be written.
+Exit status: 0 done, 1 a batch line failed, or check found a signature wrong, or
+sign could not sign, 2 usage error, refused field text, or a FILE that cannot be
+read or written, 3 stdin could not be read or stdout could not be written.
 )";
 static_assert(kMaxRequestLine == 64 * 1024, "the help text and the manual page say 64 KiB");
 
@@ -56,6 +74,8 @@ struct Options {
     bool batch = false;
     bool help = false;
     bool version = false;
+    std::optional<int> nodeId;
+    std::optional<std::string_view> output;
     std::vector<std::string_view> operands;
 };
 
@@ -64,10 +84,51 @@ struct UsageError {
     std::string message;
 };
 
+/// Every tab with the object that takes its signature, and its fields with what they accept.
+std::string TabsHelp() {
+    std::string help;
+    for (const DcfSignatureObjects& objects : DcfSignatures) {
+        help += "  " + std::string(objects.layout->name) + " (object " +
+                HexText(objects.stored.index, 4).substr(2) + "h, sub-index " +
+                std::to_string(objects.stored.sub) + ")\n";
+        for (const FieldRule& rule : objects.layout->fields) {
+            std::string name(rule.name);
+            name.resize(20, ' ');
+            help += "    " + name + DescribeAcceptedValues(rule) + "\n";
+        }
+    }
+    return help;
+}
+
+int ParseNodeId(std::string_view text) {
+    int nodeId = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), nodeId);
+    if (error != std::errc() || end != text.data() + text.size() || nodeId < 1 ||
+        nodeId > kNodeIdMax) {
+        throw UsageError{"--node-id takes a node-ID from 1 to 127, not " + Quoted(text)};
+    }
+    return nodeId;
+}
+
+/// The argument after an option that takes one.
+std::string_view ValueOf(std::span<const std::string> args, std::size_t& at) {
+    if (at + 1 >= args.size()) {
+        throw UsageError{args[at] + " needs a value"};
+    }
+    return args[++at];
+}
+
 Options ParseOptions(std::span<const std::string> args) {
     Options options;
-    for (const std::string& arg : args) {
-        if (!arg.starts_with("--")) {
+    for (std::size_t at = 0; at < args.size(); ++at) {
+        const std::string& arg = args[at];
+        if (arg == "--node-id") {
+            options.nodeId = ParseNodeId(ValueOf(args, at));
+        } else if (arg.starts_with("--node-id=")) {
+            options.nodeId = ParseNodeId(std::string_view(arg).substr(10));
+        } else if (arg == "-o") {
+            options.output = ValueOf(args, at);
+        } else if (!arg.starts_with("--")) {
             options.operands.push_back(arg);
         } else if (arg == "--lenient") {
             options.lenient = true;
@@ -138,10 +199,37 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+/// check FILE or sign FILE, with only the options that belong to them.
+std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
+    if (options.operands.empty() ||
+        (options.operands.front() != "check" && options.operands.front() != "sign")) {
+        if (options.nodeId || options.output) {
+            throw UsageError{"--node-id and -o belong to check and sign"};
+        }
+        return std::nullopt;
+    }
+    const bool check = options.operands.front() == "check";
+    if (options.operands.size() != 2) {
+        throw UsageError{std::string(options.operands.front()) + " takes one FILE"};
+    }
+    if (options.lenient || options.record || options.batch || (check && options.output) ||
+        (!check && options.json)) {
+        throw UsageError{check ? "check takes --node-id and --json only"
+                               : "sign takes -o and --node-id only"};
+    }
+    return DcfCommand{std::filesystem::path(std::string(options.operands[1])), options.nodeId,
+                      options.json,
+                      std::filesystem::path(std::string(options.output.value_or("")))};
+}
+
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     if (options.help) {
-        out << kUsage << kHelp;
+        out << kUsage << kIntroduction << TabsHelp() << kHelp;
         return kExitOk;
+    }
+    if (const std::optional<DcfCommand> command = ParseDcfCommand(options)) {
+        return options.operands.front() == "check" ? RunCheck(*command, out, err)
+                                                   : RunSign(*command, out, err);
     }
     if (options.version) {
         out << kProgram << ' ' << KVX_VERSION << '\n';

@@ -10,6 +10,7 @@ std::optional<std::string> ReadDcfFile(const std::filesystem::path& path) {
     return std::move(file.bytes);
 }
 
-bool WriteDcfFile(const std::filesystem::path& path, std::string_view text) {
-    return ReplaceFileContent(path, text);
+bool WriteDcfFile(const std::filesystem::path& path, std::string_view text,
+                  std::filesystem::perms created) {
+    return ReplaceFileContent(path, text, created);
 }

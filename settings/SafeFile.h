@@ -45,13 +45,20 @@ struct FileBytes {
 /// the path, never waits on a FIFO and never opens a device.
 FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
 
+/// Permissions of the settings file when the program creates it: every user may save into it.
+inline constexpr std::filesystem::perms kSharedFilePermissions =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+    std::filesystem::perms::others_read | std::filesystem::perms::others_write;
+
 /// Gives the file at path the content bytes; false when that is refused or fails. A missing file
-/// is created, readable and writable by every user; an existing file keeps its permission bits. An
+/// is created with the permissions created; an existing file keeps its permission bits. An
 /// existing file must be a regular file with no other name that the caller may write; a symbolic
 /// link at the path is refused, never followed. Where the caller may replace the file, readers see
 /// either the old or the new content, never a mix. The caller's own temporary files that a crash
 /// left beside path are removed first.
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes);
+bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+                        std::filesystem::perms created = kSharedFilePermissions);
 
 /// The first step of ReplaceFileContent: the content as a new, complete file beside path under a
 /// temporary name, readable and writable by every user, or nothing on failure. Tests call it alone

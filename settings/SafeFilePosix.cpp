@@ -17,9 +17,8 @@
 
 namespace {
 
-/// Every file the program creates can be read and written by every user, whatever the umask, so
-/// that each user of the machine can save into the one shared file.
-constexpr mode_t kSharedFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+/// Whatever the umask, as the standard library's permission bits are POSIX's own.
+constexpr auto kSharedFileMode = static_cast<mode_t>(kSharedFilePermissions);
 
 /// Open only what is at the path itself; never wait for a FIFO's other end, never take a terminal.
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -207,11 +206,13 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
     return result;
 }
 
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes) {
+bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+                        std::filesystem::perms created) {
     RemoveStaleTemporaries(path);
     struct stat file {};
     if (::lstat(path.c_str(), &file) != 0) {
-        return errno == ENOENT && ReplaceByRename(path, bytes, kSharedFileMode) == Step::Done;
+        const auto mode = static_cast<mode_t>(created & std::filesystem::perms::mask);
+        return errno == ENOENT && ReplaceByRename(path, bytes, mode) == Step::Done;
     }
     if (!IsOwnRegularFile(file)) {
         return false;

@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Every user of the machine must be able to save into the one shared file.
-constexpr fs::perms kSharedFilePerms = fs::perms::owner_read | fs::perms::owner_write |
-                                       fs::perms::group_read | fs::perms::group_write |
-                                       fs::perms::others_read | fs::perms::others_write;
-
 constexpr int kNameAttempts = 16;
 constexpr std::string_view kNameCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -83,9 +78,9 @@ void RemoveStaleTemporaries(const fs::path& path) {
     }
 }
 
-/// The bits a replacing file takes over; a new file gets kSharedFilePerms.
-fs::perms PermissionsFor(const fs::file_status& status) {
-    return fs::exists(status) ? status.permissions() & fs::perms::all : kSharedFilePerms;
+/// The bits a replacing file takes over from the file it replaces.
+fs::perms PermissionsFor(const fs::file_status& status, fs::perms created) {
+    return fs::exists(status) ? status.permissions() & fs::perms::all : created;
 }
 
 bool WriteNewFile(const fs::path& name, std::string_view bytes, fs::perms permissions) {
@@ -138,14 +133,15 @@ FileBytes ReadRegularFile(const fs::path& path, std::size_t limit) {
     return result;
 }
 
-bool ReplaceFileContent(const fs::path& path, std::string_view bytes) {
+bool ReplaceFileContent(const fs::path& path, std::string_view bytes, fs::perms created) {
     RemoveStaleTemporaries(path);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if ((error && status.type() != fs::file_type::not_found) || !MayWrite(path, status)) {
         return false;
     }
-    const std::optional<fs::path> temporary = WriteTemporary(path, bytes, PermissionsFor(status));
+    const std::optional<fs::path> temporary =
+        WriteTemporary(path, bytes, PermissionsFor(status, created));
     if (!temporary) {
         return false;
     }
@@ -158,5 +154,5 @@ bool ReplaceFileContent(const fs::path& path, std::string_view bytes) {
 }
 
 std::optional<fs::path> WriteTemporaryBeside(const fs::path& path, std::string_view bytes) {
-    return WriteTemporary(path, bytes, kSharedFilePerms);
+    return WriteTemporary(path, bytes, kSharedFilePermissions);
 }

@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "FailingStreams.h"
+#include "signature/AcceptedValuesText.h"
+#include "signature/SignatureLayouts.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -225,13 +227,23 @@ TEST(CommandLine, JsonEscapesTextsAndShowsUnsignedPreset) {
         << run.out;
 }
 
-TEST(CommandLine, HelpNamesEveryTabAndField) {
+/// Every tab, and under it every field with the values it accepts, as the field table has them.
+TEST(CommandLine, HelpNamesEveryTabFieldAndAcceptedValues) {
     const CliRun run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* word : {"srdo1", "srdo2", "position", "speed", "refresh-time", "srvt",
-                             "cob-id2", "speed-source", "integration-time", "multiplier", "divisor",
-                             "--lenient", "--record", "--json", "--batch"}) {
-        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        const std::size_t tab = run.out.find("  " + std::string(layout.name) + " (object ");
+        ASSERT_NE(tab, std::string::npos) << layout.name;
+        for (const FieldRule& rule : layout.fields) {
+            const std::size_t line = run.out.find("    " + std::string(rule.name) + " ", tab);
+            ASSERT_NE(line, std::string::npos) << layout.name << " " << rule.name;
+            EXPECT_NE(run.out.find(DescribeAcceptedValues(rule), line), std::string::npos)
+                << rule.name;
+        }
+    }
+    for (const char* option : {"--lenient", "--record", "--json", "--batch", "check FILE",
+                               "sign FILE", "--node-id", "-o OUT"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
 

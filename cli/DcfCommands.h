@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+/// What the two device configuration file commands are given.
+struct DcfCommand {
+    std::filesystem::path file;
+    /// Replaces the file's own node-ID in $NODEID formulas.
+    std::optional<int> nodeId;
+    bool json = false;
+    /// sign: where the signed file goes; the file itself when empty.
+    std::filesystem::path output;
+};
+
+/// kvx-crc-cli check: each signature's stored and computed value and verdict. 0 when every
+/// signature the file holds is right, 1 when one is not, 2 when the file cannot be read.
+int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err);
+
+/// kvx-crc-cli sign: writes the computed signatures into the file (or the output) and lists what
+/// it changed. 1 and nothing written when a signature cannot be computed or has no entry, 2 when
+/// the file cannot be read or written.
+int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err);

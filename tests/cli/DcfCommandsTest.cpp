@@ -1,0 +1,156 @@
+// kvx-crc-cli check and sign on real files in a folder of the test's own.
+
+#include "cli/CommandLine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(std::vector<std::string> args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCommandLine(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+class DcfCommandsTest : public testing::Test {
+protected:
+    DcfCommandsTest() {
+        std::random_device random;
+        folder = fs::temp_directory_path() / ("kvx-dcf-cli-" + std::to_string(random()));
+        fs::create_directory(folder);
+        file = folder / "axis2.dcf";
+        signedText = ReadText(KVX_TEST_DATA_DIR "/kvx-node5.dcf");
+        // COB-ID2 of SRDO 1 changed after the file was signed.
+        WriteText(file, Replaced(signedText, "ParameterValue=0x102", "ParameterValue=0x104"));
+    }
+    ~DcfCommandsTest() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    fs::path file;
+    std::string signedText;
+};
+
+TEST_F(DcfCommandsTest, Check_ListsEachSignatureAndFailsOnAMismatch) {
+    const CliRun run = RunCli({"check", file.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("srdo1    13FFsub1  stored 0x4A1E  computed 0x9C75  mismatch"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("speed    61FFsub2  stored 0x5806  computed 0x5806  ok"),
+              std::string::npos);
+
+    WriteText(file, signedText);
+    EXPECT_EQ(RunCli({"check", file.string()}).status, 0);
+    EXPECT_EQ(RunCli({"check", file.string(), "--node-id", "7"}).status, 1);
+}
+
+TEST_F(DcfCommandsTest, CheckJson_OneObjectInTabOrder) {
+    const CliRun run = RunCli({"check", "--json", file.string()});
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["file"], file.string());
+    ASSERT_EQ(json["signatures"].size(), 4u);
+    const nlohmann::json& srdo1 = json["signatures"][0];
+    EXPECT_EQ(srdo1["name"], "srdo1");
+    EXPECT_EQ(srdo1["object"], "13FF");
+    EXPECT_EQ(srdo1["sub"], 1);
+    EXPECT_EQ(srdo1["stored"], "0x4A1E");
+    EXPECT_EQ(srdo1["computed"], "0x9C75");
+    EXPECT_EQ(srdo1["status"], "mismatch");
+    EXPECT_TRUE(srdo1["message"].is_null());
+    EXPECT_EQ(json["signatures"][3]["name"], "speed");
+}
+
+/// Only the signature line changes, the file keeps its permissions, and signing again writes
+/// nothing.
+TEST_F(DcfCommandsTest, Sign_ChangesTheSignatureLineOnly) {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string before = ReadText(file);
+    const CliRun run = RunCli({"sign", file.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file.string() + ": 13FFsub1 (line 375): 0x4A1E -> 0x9C75\n");
+    EXPECT_EQ(ReadText(file), Replaced(before, "1=0x4A1E", "1=0x9C75"));
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(RunCli({"check", file.string()}).status, 0);
+
+    const auto written = fs::last_write_time(file);
+    const CliRun again = RunCli({"sign", file.string()});
+    EXPECT_EQ(again.out, file.string() + ": the signatures are right; nothing written\n");
+    EXPECT_EQ(fs::last_write_time(file), written);
+}
+
+TEST_F(DcfCommandsTest, SignToOutput_OriginalUntouched) {
+    const std::string before = ReadText(file);
+    const fs::path output = folder / "signed.dcf";
+    EXPECT_EQ(RunCli({"sign", file.string(), "-o", output.string()}).status, 0);
+    EXPECT_EQ(ReadText(file), before);
+    EXPECT_EQ(ReadText(output), Replaced(before, "1=0x4A1E", "1=0x9C75"));
+}
+
+TEST_F(DcfCommandsTest, SignRefused_NothingWritten) {
+    WriteText(file, Replaced(signedText, "ParameterValue=0x102", "ParameterValue=0x103"));
+    const std::string before = ReadText(file);
+    const CliRun run = RunCli({"sign", file.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("srdo1 is refused: 1301sub6"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadText(file), before);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+};
+
+TEST(DcfCommandsUsage, MistakesAreUsageErrors) {
+    const UsageCase cases[] = {
+        {"NoFile", {"check"}, "check takes one FILE"},
+        {"TwoFiles", {"sign", "a.dcf", "b.dcf"}, "sign takes one FILE"},
+        {"OutputForCheck", {"check", "a.dcf", "-o", "b.dcf"}, "check takes --node-id and --json"},
+        {"JsonForSign", {"sign", "a.dcf", "--json"}, "sign takes -o and --node-id"},
+        {"NodeIdZero", {"check", "a.dcf", "--node-id", "0"}, "node-ID from 1 to 127"},
+        {"NodeIdTooLarge", {"check", "a.dcf", "--node-id=128"}, "node-ID from 1 to 127"},
+        {"NodeIdMissing", {"check", "a.dcf", "--node-id"}, "--node-id needs a value"},
+        {"NodeIdForATab", {"srdo1", "--node-id", "5"}, "belong to check and sign"},
+        {"MissingFile", {"check", "/nonexistent/a.dcf"}, "cannot read /nonexistent/a.dcf"},
+    };
+    for (const UsageCase& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+} // namespace
