@@ -144,7 +144,10 @@ void CheckFixed(const DcfDocument& document, const DcfSignatureObjects& objects,
 std::string Joined(const std::vector<std::string>& texts) {
     std::string joined;
     for (const std::string& text : texts) {
-        joined += (joined.empty() ? "" : "; ") + text;
+        if (!joined.empty()) {
+            joined += "; ";
+        }
+        joined += text;
     }
     return joined;
 }

@@ -9,8 +9,14 @@ std::string Refusals(const std::array<DcfSignatureCheck, 4>& checks) {
     std::string refusals;
     for (const DcfSignatureCheck& check : checks) {
         if (check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete) {
-            refusals += (refusals.empty() ? "" : "\n") + std::string(check.objects->layout->name) +
-                        " is " + std::string(VerdictName(check.verdict)) + ": " + check.message;
+            if (!refusals.empty()) {
+                refusals += '\n';
+            }
+            refusals.append(check.objects->layout->name)
+                .append(" is ")
+                .append(VerdictName(check.verdict))
+                .append(": ")
+                .append(check.message);
         }
     }
     return refusals;
