@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the window's pictures: the Ombrix logo, the application icon and the print glyph.
+"""Draws the program's pictures: the Ombrix logo, the application icon and the print glyph of the
+window, and the larger icons of the desktop's icon theme.
 
 The pictures are plain geometry, so they are kept as this program rather than as edited files:
 a change of colour or size is one line here and a re-run. Only the standard library is used, so
 nothing has to be installed to regenerate them.
 
-    python3 tools/make_pictures.py            # writes ui/pictures/*.png
-    python3 tools/make_pictures.py --out DIR  # writes them somewhere else, e.g. to look at them
+    python3 tools/make_pictures.py            # writes ui/pictures/*.png and packaging/icons/*.png
+    python3 tools/make_pictures.py --out DIR  # writes them all to DIR, e.g. to look at them
 
 The output is deterministic: the same script gives byte-identical files.
 """
@@ -163,12 +164,16 @@ def draw_logo():
     return canvas
 
 
-def draw_icon():
-    # Finer sampling than the logo: at 32 pixels every edge pixel counts.
-    canvas = Canvas(32, 32, scale=8)
+def draw_icon(size=32):
+    """The icon at `size` pixels: the window's 32-pixel design, scaled for the desktop's icon
+    theme. Above 64 pixels, 4 x 4 samples per pixel smooth the edges as well as 8 x 8 do at 32 and
+    keep the run to seconds."""
+    canvas = Canvas(size, size, scale=8 if size <= 64 else 4)
+    k = size / 32
     # The tile fills the whole square, its straight edges on pixel boundaries so they stay sharp.
-    draw_mark(canvas, tile=(0, 0, 32, 32), tile_radius=6, centre=(12, 16), ring_outer=9,
-              ring_inner=5, shaft=2.5, arcs=(12.5, 16.5), arc_width=2.5, arc_angle=33)
+    draw_mark(canvas, tile=(0, 0, size, size), tile_radius=6 * k, centre=(12 * k, 16 * k),
+              ring_outer=9 * k, ring_inner=5 * k, shaft=2.5 * k, arcs=(12.5 * k, 16.5 * k),
+              arc_width=2.5 * k, arc_angle=33)
     return canvas
 
 
@@ -373,23 +378,34 @@ PICTURES = [
     ("printer.png", (32, 16), 16, 4),
 ]
 
+# The icon theme's sizes above the window's own 32 pixels, installed as
+# share/icons/hicolor/<size>x<size>/apps/kvx-crc.png; named after their size.
+THEME_ICON_SIZES = (48, 64, 128, 256)
+
 
 def main():
-    default_out = Path(__file__).resolve().parent.parent / "ui" / "pictures"
+    root = Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=Path, default=default_out, help="folder to write to")
+    parser.add_argument("--out", type=Path, help="folder to write every picture to")
     args = parser.parse_args()
-    args.out.mkdir(parents=True, exist_ok=True)
+    window_out = args.out or root / "ui" / "pictures"
+    theme_out = args.out or root / "packaging" / "icons"
+    for folder in (window_out, theme_out):
+        folder.mkdir(parents=True, exist_ok=True)
 
     drawn = {
         "logo.png": draw_logo().pixels(),
         "icon.png": draw_icon().pixels(),
         "printer.png": draw_print_glyph(),
     }
+    pictures = [(window_out / name, *rest) for name, *rest in PICTURES]
+    for size in THEME_ICON_SIZES:
+        name = f"{size}x{size}.png"
+        drawn[name] = draw_icon(size).pixels()
+        pictures.append((theme_out / name, (size, size), 256, 8))
     failed = False
-    for name, (width, height), colours, depth in PICTURES:
-        path = args.out / name
-        write_palette_png(path, width, height, drawn[name], colours)
+    for path, (width, height), colours, depth in pictures:
+        write_palette_png(path, width, height, drawn[path.name], colours)
         header = read_png_header(path)
         w, h, d, colour_type, entries, transparent = header
         ok = (w, h, d, colour_type) == (width, height, depth, 3) and entries <= colours

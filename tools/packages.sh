@@ -3,9 +3,11 @@
 # Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics.
 BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation)
 # Debian packages the test build needs on top: a real X server, a headless Wayland compositor
-# with Qt's Wayland platform, and poppler to read printouts.
+# with Qt's Wayland platform, poppler to read printouts, and the checks the package test runs
+# (lintian, hardening-check from devscripts, appstreamcli, desktop-file-validate).
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth weston qt6-wayland poppler-utils
-    clang-format cups printer-driver-cups-pdf dpkg-dev clang libclang-rt-dev)
+    clang-format cups printer-driver-cups-pdf dpkg-dev clang libclang-rt-dev
+    lintian devscripts appstream desktop-file-utils)
 
 ensure_packages() {
     local missing=()
