@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Photographs every tab of the window in both languages under Xvfb into build/screenshots and
-# refreshes the two pictures the README shows.
+# refreshes the three pictures the README shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -14,4 +14,5 @@ xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
 mkdir -p docs
 cp build/screenshots/en-tab0.png docs/screenshot.png
 cp build/screenshots/de-tab3.png docs/screenshot-de.png
-echo "Screenshots in build/screenshots; docs/screenshot.png and docs/screenshot-de.png refreshed."
+cp build/screenshots/en-tab4.png docs/screenshot-options.png
+echo "Screenshots in build/screenshots; the pictures in docs/ refreshed."
