@@ -14,8 +14,6 @@ public:
     virtual void AddLanguageItem(std::u16string_view text) = 0;
     /// Selects an item of the language list without raising its change event.
     virtual void SetLanguageItemIndex(int index) = 0;
-    /// The selected item of the language list, or -1 when none is selected.
-    virtual int GetLanguageItemIndex() const = 0;
     /// Replaces the whole text of the information memo (Memo1).
     virtual void SetMemoText(std::u16string_view text) = 0;
 };

@@ -25,8 +25,6 @@ public:
     /// Binds the object to path; the file is neither read, created nor locked.
     explicit IniFile(std::filesystem::path path);
 
-    const std::filesystem::path& Path() const noexcept { return path_; }
-
     /// The key's value, or defaultValue when the file, section or key is missing, the file may not
     /// be read or the value is not an integer by the platform's reading rule.
     std::int32_t ReadInteger(std::string_view section, std::string_view key,

@@ -10,21 +10,6 @@ namespace {
 /// Shown in both result labels on the options and information tab.
 constexpr std::u16string_view kNoSignature = u"---";
 
-std::size_t BuildTabRecord(CalculationWindow& window, int tab, ParameterRecord& record) {
-    switch (tab) {
-    case kSrdo1Tab:
-        return BuildSrdoRecord(window, 1, record);
-    case kSrdo2Tab:
-        return BuildSrdoRecord(window, 2, record);
-    case kPositionTab:
-        return BuildPositionRecord(window, record);
-    case kSpeedTab:
-        return BuildSpeedRecord(window, record);
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 std::u16string FormatSignatureHex(std::uint16_t signature) {
@@ -48,14 +33,16 @@ std::u16string FormatSignatureDec(std::uint16_t signature) {
 
 void CalculateCrc(CalculationWindow& window) {
     const int tab = window.GetActiveTabIndex();
-    ParameterRecord record{};
-    const std::size_t length = BuildTabRecord(window, tab, record);
-    const std::uint16_t signature = ComputeCrc(std::span(record).first(length));
     if (tab == kOptionsTab) {
         window.SetLabelCaption("Label32", kNoSignature);
         window.SetLabelCaption("Label34", kNoSignature);
         return;
     }
+    // A tab without a record (none selected) shows the signature of no bytes.
+    ParameterRecord record{};
+    const SignatureLayout* layout = FindLayoutByTab(tab);
+    const std::size_t length = layout == nullptr ? 0 : BuildRecord(window, *layout, record);
+    const std::uint16_t signature = ComputeCrc(std::span(record).first(length));
     window.SetLabelCaption("Label32", FormatSignatureHex(signature));
     window.SetLabelCaption("Label34", FormatSignatureDec(signature));
 }

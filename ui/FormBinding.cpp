@@ -80,10 +80,6 @@ void Form1Controls::SetLanguageItemIndex(int index) {
     form_.ComboBox1->setCurrentIndex(index);
 }
 
-int Form1Controls::GetLanguageItemIndex() const {
-    return form_.ComboBox1->currentIndex();
-}
-
 void Form1Controls::SetMemoText(std::u16string_view text) {
     form_.Memo1->setPlainText(ToQString(text));
 }

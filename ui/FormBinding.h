@@ -19,7 +19,6 @@ public:
     void ClearLanguageItems() override;
     void AddLanguageItem(std::u16string_view text) override;
     void SetLanguageItemIndex(int index) override;
-    int GetLanguageItemIndex() const override;
     void SetMemoText(std::u16string_view text) override;
 
 private:

@@ -59,7 +59,6 @@ public:
         itemIndex = index;
         calls.push_back(ItemIndexCall(index));
     }
-    int GetLanguageItemIndex() const override { return itemIndex; }
     void SetMemoText(std::u16string_view text) override {
         memo = text;
         calls.push_back(MemoCall(text));

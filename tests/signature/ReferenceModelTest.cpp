@@ -5,6 +5,7 @@
 #include "signature/CalculateCrc.h"
 #include "support/SignatureReference.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
