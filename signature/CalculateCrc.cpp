@@ -34,8 +34,8 @@ std::u16string FormatSignatureDec(std::uint16_t signature) {
 void CalculateCrc(CalculationWindow& window) {
     const int tab = window.GetActiveTabIndex();
     if (tab == kOptionsTab) {
-        window.SetLabelCaption("Label32", kNoSignature);
-        window.SetLabelCaption("Label34", kNoSignature);
+        window.SetLabelCaption(kHexResultLabel, kNoSignature);
+        window.SetLabelCaption(kDecResultLabel, kNoSignature);
         return;
     }
     // A tab without a record (none selected) shows the signature of no bytes.
@@ -43,6 +43,6 @@ void CalculateCrc(CalculationWindow& window) {
     const SignatureLayout* layout = FindLayoutByTab(tab);
     const std::size_t length = layout == nullptr ? 0 : BuildRecord(window, *layout, record);
     const std::uint16_t signature = ComputeCrc(std::span(record).first(length));
-    window.SetLabelCaption("Label32", FormatSignatureHex(signature));
-    window.SetLabelCaption("Label34", FormatSignatureDec(signature));
+    window.SetLabelCaption(kHexResultLabel, FormatSignatureHex(signature));
+    window.SetLabelCaption(kDecResultLabel, FormatSignatureDec(signature));
 }

@@ -9,5 +9,6 @@
 std::u16string FormatSignatureHex(std::uint16_t signature);
 std::u16string FormatSignatureDec(std::uint16_t signature);
 
-/// Reads and corrects the active tab's fields and shows its signature in Label32 and Label34.
+/// Reads and corrects the active tab's fields and shows its signature in the two
+/// result labels.
 void CalculateCrc(CalculationWindow& window);

@@ -12,6 +12,10 @@ public:
     virtual void SetEditText(std::string_view editName, std::u16string_view text) = 0;
 };
 
+/// The result labels a calculation writes: the signature in hexadecimal and in decimal.
+inline constexpr std::string_view kHexResultLabel = "Label32";
+inline constexpr std::string_view kDecResultLabel = "Label34";
+
 /// Everything a calculation run needs from the window: the edits, the active tab and the results.
 class CalculationWindow : public FieldAccess {
 public:
