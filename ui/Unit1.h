@@ -29,82 +29,9 @@ public:
 
     const std::filesystem::path SettingsPath;
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QWidget* TabSheet4 = nullptr;
-    QWidget* TabSheet5 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QTextEdit* Memo1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label18 = nullptr;
-    QLineEdit* Edit13 = nullptr;
-    QLineEdit* Edit14 = nullptr;
-    QLabel* Label25 = nullptr;
-    QLabel* Label26 = nullptr;
-    QLineEdit* Edit21 = nullptr;
-    QLineEdit* Edit22 = nullptr;
-    QLineEdit* Edit23 = nullptr;
-    QLineEdit* Edit24 = nullptr;
-    QLabel* Label27 = nullptr;
-    QLabel* Label28 = nullptr;
-    QLabel* Label29 = nullptr;
-    QLabel* Label30 = nullptr;
-    QLabel* Label31 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QLabel* Label33 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label32 = nullptr;
-    QLabel* Label34 = nullptr;
-    QLabel* Label19 = nullptr;
-    QLabel* Label20 = nullptr;
-    QLineEdit* Edit17 = nullptr;
-    QLabel* Label35 = nullptr;
-    QLabel* Label36 = nullptr;
-    QLabel* Label37 = nullptr;
-    QLineEdit* Edit20 = nullptr;
-    QLabel* Label21 = nullptr;
-    QLineEdit* Edit18 = nullptr;
-    QLineEdit* Edit19 = nullptr;
-    QLineEdit* Edit25 = nullptr;
-    QLineEdit* Edit26 = nullptr;
-    QLabel* Label22 = nullptr;
-    QLabel* Label38 = nullptr;
-    QLabel* Label39 = nullptr;
-    QLabel* Label40 = nullptr;
-    QLabel* Label41 = nullptr;
-    QLabel* Label42 = nullptr;
-    QLabel* Label43 = nullptr;
-    QLabel* Label44 = nullptr;
-    QLineEdit* Edit27 = nullptr;
-    QLineEdit* Edit28 = nullptr;
-    QLineEdit* Edit29 = nullptr;
-    QLabel* Label45 = nullptr;
-    QLineEdit* Edit30 = nullptr;
-    QLabel* Label46 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    PrinterSetupDialog* PrinterSetupDialog1 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
+#define KVX_CONTROL(Type, Name) Type* Name = nullptr;
+#include "Form1ControlList.def"
+#undef KVX_CONTROL
 
     /// The device configuration file opened with Ctrl+O, by dropping it on the window or from the
     /// command line; Ctrl+S writes the fields back into it.

@@ -28,8 +28,10 @@ enum class ControlFont {
 /// One control as the window description stores it. Places are pixels in the parent's client
 /// area at 96 pixels per inch.
 struct ControlDescription {
+    /// The control's name as Form1ControlList.def spells it.
     std::string_view name;
     ControlKind kind;
+    /// "Form1" for the window itself, else a control of the list.
     std::string_view parent;
     int left;
     int top;
