@@ -6,7 +6,7 @@
 #include "settings/SettingsFile.h"
 #include "signature/CalculateCrc.h"
 #include "signature/SignatureLayouts.h"
-#include "ui/FormBinding.h"
+#include "ui/Form1Controls.h"
 #include "ui/Unit1.h"
 
 void TForm1::FormCreate(QObject*) {

@@ -1,9 +1,9 @@
 // The entry routine: the application, its one window and the event loop.
 
-#include "MainWindow.h"
 #include "platform/ErrorReport.h"
 #include "platform/StartFailureReport.h"
 #include "platform/WindowSystem.h"
+#include "ui/CreateForm1.h"
 #include "ui/DcfWindowFile.h"
 #include "ui/Unit1.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     // One argument names a device configuration file to open, as a file manager passes it.
     const char* file = argc == 2 && argv[1][0] != '-' ? argv[1] : nullptr;
     ReportingExceptions([file] {
-        const std::unique_ptr<TForm1> window = CreateMainWindow();
+        const std::unique_ptr<TForm1> window = CreateForm1();
         window->show();
         if (file != nullptr) {
             ReportingExceptions([&] { window->ConfigurationFile->Open(file); });

@@ -1,6 +1,6 @@
 #include "DcfWindowFile.h"
 
-#include "FormBinding.h"
+#include "Form1Controls.h"
 #include "QtText.h"
 #include "Unit1.h"
 #include "dcf/DcfCheck.h"

@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include "DcfWindowFile.h"
-#include "FormBinding.h"
+#include "Form1Controls.h"
+#include "Form1Description.h"
 #include "QtText.h"
-#include "WindowDescription.h"
 #include "i18n/ApplyLanguage.h"
 #include "platform/ErrorReport.h"
 #include "platform/PrinterSetupDialog.h"

@@ -1,8 +1,8 @@
 // Building the window's controls from its description.
 
+#include "Form1Description.h"
 #include "QtText.h"
 #include "Unit1.h"
-#include "WindowDescription.h"
 #include "i18n/LanguageTable.h"
 #include "platform/Exception.h"
 #include "platform/PrinterSetupDialog.h"
@@ -183,7 +183,7 @@ QWidget* CreateWidget(const ControlDescription& control, QWidget* parent) {
 
 void TForm1::createControls() {
     QMap<QString, QWidget*> widgets{{"Form1", this}};
-    for (const ControlDescription& control : WindowControls()) {
+    for (const ControlDescription& control : Form1Description()) {
         QWidget* parent = widgets.value(QString::fromLatin1(control.parent));
         QWidget* widget = CreateWidget(control, parent);
         widget->setObjectName(QString::fromLatin1(control.name));
@@ -222,7 +222,7 @@ void TForm1::setTabOrders() {
     std::vector<QWidget*> chain{PageControl1->tabBar()};
     for (const char* page : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5"}) {
         std::vector<const ControlDescription*> fields;
-        for (const ControlDescription& control : WindowControls()) {
+        for (const ControlDescription& control : Form1Description()) {
             const bool tabStop = control.kind != ControlKind::ReadOnlyEdit && control.tabOrder >= 0;
             if (control.parent == page && tabStop) {
                 fields.push_back(&control);

@@ -1,5 +1,5 @@
 #include "WindowFixture.h"
-#include "ui/FormBinding.h"
+#include "ui/Form1Controls.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainWindow.h"
+#include "ui/CreateForm1.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -19,7 +19,7 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(settingsFolder.isValid());
-        window = CreateMainWindow(SettingsPath());
+        window = CreateForm1(SettingsPath());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

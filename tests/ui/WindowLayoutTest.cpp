@@ -1,5 +1,5 @@
 #include "WindowFixture.h"
-#include "ui/WindowDescription.h"
+#include "ui/Form1Description.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -22,7 +22,7 @@ TEST_F(WindowTest, Window_FixedClientAreaCaptionAndButtons) {
 }
 
 TEST_F(WindowTest, Layout_EveryControlStandsWhereDescribed) {
-    for (const ControlDescription& control : WindowControls()) {
+    for (const ControlDescription& control : Form1Description()) {
         if (control.kind == ControlKind::TabSheet) {
             continue;
         }
@@ -83,7 +83,7 @@ TextInk InkOf(QWidget& control) {
 /// The window font's colour reaches every text, the buttons' and the language list's too.
 TEST_F(WindowTest, Layout_EveryTextIsNavy) {
     const QColor navy(0, 0, 128);
-    for (const ControlDescription& described : WindowControls()) {
+    for (const ControlDescription& described : Form1Description()) {
         SCOPED_TRACE(std::string(described.name));
         const auto* control = window->findChild<QWidget*>(QString::fromUtf8(described.name));
         ASSERT_NE(control, nullptr);

@@ -36,7 +36,7 @@ protected:
     }
 
     void Start(const QString& iniPath) {
-        window = CreateMainWindow(iniPath.toStdString());
+        window = CreateForm1(iniPath.toStdString());
         window->show();
     }
 

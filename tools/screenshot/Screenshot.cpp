@@ -1,9 +1,9 @@
 // Photographs the window as the X server shows it: every tab in English and in German.
 // Usage: kvx-screenshot OUTPUT_FOLDER (run under an X server, e.g. xvfb-run).
 
-#include "app/MainWindow.h"
 #include "i18n/ApplyLanguage.h"
-#include "ui/FormBinding.h"
+#include "ui/CreateForm1.h"
+#include "ui/Form1Controls.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
     // A settings file of its own, so the pictures never depend on the machine's.
     const QTemporaryDir settings;
     const std::unique_ptr<TForm1> window =
-        CreateMainWindow(settings.filePath("settings.ini").toStdString());
+        CreateForm1(settings.filePath("settings.ini").toStdString());
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window.get())) {

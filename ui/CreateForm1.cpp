@@ -1,8 +1,8 @@
-#include "MainWindow.h"
+#include "CreateForm1.h"
 
 #include "ui/Unit1.h"
 
-std::unique_ptr<TForm1> CreateMainWindow(const std::filesystem::path& settingsPath) {
+std::unique_ptr<TForm1> CreateForm1(const std::filesystem::path& settingsPath) {
     try {
         return std::make_unique<TForm1>(nullptr, settingsPath);
     } catch (...) {

@@ -1,4 +1,4 @@
-#include "FormBinding.h"
+#include "Form1Controls.h"
 
 #include "QtText.h"
 #include "Unit1.h"

@@ -50,4 +50,4 @@ inline constexpr std::u16string_view kWindowCaption =
     u"       CANopen Safety CRC Calculation KVX        V 1.00 ";
 
 /// Every control below the window itself, parents before their children, pages in tab order.
-std::span<const ControlDescription> WindowControls();
+std::span<const ControlDescription> Form1Description();

@@ -1,4 +1,4 @@
-#include "WindowDescription.h"
+#include "Form1Description.h"
 
 #include <array>
 
@@ -123,6 +123,6 @@ constexpr auto kControls = std::to_array<ControlDescription>({
 
 } // namespace
 
-std::span<const ControlDescription> WindowControls() {
+std::span<const ControlDescription> Form1Description() {
     return kControls;
 }
