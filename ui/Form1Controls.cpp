@@ -2,7 +2,7 @@
 
 #include "QtText.h"
 #include "Unit1.h"
-#include "platform/Exception.h"
+#include "common/Exception.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -3,8 +3,8 @@
 #include "Form1Description.h"
 #include "QtText.h"
 #include "Unit1.h"
+#include "common/Exception.h"
 #include "i18n/LanguageTable.h"
-#include "platform/Exception.h"
 #include "platform/PrinterSetupDialog.h"
 #include "signature/SignatureLayouts.h"
 
