@@ -23,15 +23,15 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
 } // namespace
 
 PrinterSetupDialog::PrinterSetupDialog(QObject* owner)
-    : QObject(owner), hasDefaultPrinter(SystemHasDefaultPrinter), runDialog(RunPrintDialog) {}
+    : QObject(owner), Access{SystemHasDefaultPrinter, RunPrintDialog} {}
 
 PrinterSetupDialog::~PrinterSetupDialog() = default;
 
 bool PrinterSetupDialog::Execute(QWidget* parent) {
-    if (!hasDefaultPrinter()) {
+    if (!Access.HasDefaultPrinter()) {
         throw EPrinter("Aktuell ist kein Standarddrucker ausgewählt");
     }
-    return runDialog(Printer(), parent);
+    return Access.RunDialog(Printer(), parent);
 }
 
 QPrinter& PrinterSetupDialog::Printer() {

@@ -15,6 +15,14 @@ public:
     using Exception::Exception;
 };
 
+/// What the printer setup dialog asks of the system; tests put their own functions in.
+struct PrinterAccess {
+    /// Whether the system has a default printer.
+    std::function<bool()> HasDefaultPrinter;
+    /// Shows the dialog for printer; true when the user confirmed it.
+    std::function<bool(QPrinter& printer, QWidget* parent)> RunDialog;
+};
+
 /// The platform's printer setup dialog. The printer and settings chosen in it stay in force for
 /// the rest of the run; the next setup starts from them.
 class PrinterSetupDialog : public QObject {
@@ -30,10 +38,8 @@ public:
     /// The printer the dialog chose; valid after the first Execute.
     QPrinter& Printer();
 
-    /// Whether the system has a default printer; replaceable for tests.
-    std::function<bool()> hasDefaultPrinter;
-    /// Shows the dialog for printer; replaceable for tests, which stand in for the person.
-    std::function<bool(QPrinter& printer, QWidget* parent)> runDialog;
+    /// The system's printers and dialog; tests stand in for the person here.
+    PrinterAccess Access;
 
 private:
     std::unique_ptr<QPrinter> printer_;

@@ -19,6 +19,8 @@ enum class TCloseAction { None, Hide, Free, Minimize };
 
 /// The main window: five tabs of parameter fields, the result boxes and the print button.
 /// Controls are children owned by the window and reached by their names.
+/// Names: what other code reaches is PascalCase, as the window's controls and handlers have always
+/// been named; private helpers are camelCase and private data ends in an underscore.
 class TForm1 : public QWidget {
     Q_OBJECT
 

@@ -36,7 +36,7 @@ protected:
             GTEST_SKIP() << "no private print service running (CUPS_SERVER)";
         }
         WindowTest::SetUp();
-        window->PrinterSetupDialog1->runDialog = [this](QPrinter&, QWidget*) {
+        window->PrinterSetupDialog1->Access.RunDialog = [this](QPrinter&, QWidget*) {
             ++dialogRuns;
             return true; // the person presses OK on the printer the dialog offers
         };

@@ -16,14 +16,14 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        dialog().hasDefaultPrinter = [] { return true; };
+        dialog().Access.HasDefaultPrinter = [] { return true; };
     }
 
     PrinterSetupDialog& dialog() { return *window->PrinterSetupDialog1; }
 
     /// The person confirms the dialog, having chosen to print into a PDF file at path.
     void ConfirmPrintingTo(const QString& path) {
-        dialog().runDialog = [this, path](QPrinter& printer, QWidget*) {
+        dialog().Access.RunDialog = [this, path](QPrinter& printer, QWidget*) {
             ++dialogRuns;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
@@ -45,7 +45,7 @@ TEST_F(PrintTest, Print_OnePageWithTheClientAreaAtTopLeftOfPrintableArea) {
 }
 
 TEST_F(PrintTest, Print_NoDefaultPrinterGivesErrorAndPrintsNothing) {
-    dialog().hasDefaultPrinter = [] { return false; };
+    dialog().Access.HasDefaultPrinter = [] { return false; };
     ConfirmPrintingTo(folder.filePath("never.pdf"));
     const ShownErrorBox box =
         CatchErrorBox([this] { QTest::mouseClick(window->BitBtn1, Qt::LeftButton); });
@@ -62,7 +62,7 @@ TEST_F(PrintTest, Print_JobThatCannotStartGivesError) {
 }
 
 TEST_F(PrintTest, Print_CancelledDialogPrintsNothing) {
-    dialog().runDialog = [this](QPrinter&, QWidget*) { return ++dialogRuns, false; };
+    dialog().Access.RunDialog = [this](QPrinter&, QWidget*) { return ++dialogRuns, false; };
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(dialogRuns, 1);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
@@ -116,7 +116,7 @@ TEST_F(PrintTest, Dialog_OffersNoChoiceOfPagesButCopies) {
 /// Copies chosen in the dialog are printed, each an identical page of the one job.
 TEST_F(PrintTest, Print_EachCopyIsOneIdenticalPage) {
     const QString pdf = folder.filePath("copies.pdf");
-    dialog().runDialog = [&pdf](QPrinter& printer, QWidget*) {
+    dialog().Access.RunDialog = [&pdf](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setCopyCount(3);

@@ -51,8 +51,8 @@ class RandomSession : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        window->PrinterSetupDialog1->hasDefaultPrinter = [] { return true; };
-        window->PrinterSetupDialog1->runDialog = [](QPrinter&, QWidget*) { return false; };
+        window->PrinterSetupDialog1->Access.HasDefaultPrinter = [] { return true; };
+        window->PrinterSetupDialog1->Access.RunDialog = [](QPrinter&, QWidget*) { return false; };
     }
     void TearDown() override { LanguageIndex = 1; }
 
