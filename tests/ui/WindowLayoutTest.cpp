@@ -1,3 +1,4 @@
+#include "ExpectedPlaces.h"
 #include "WindowFixture.h"
 #include "ui/Form1Description.h"
 
@@ -5,6 +6,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -21,19 +23,27 @@ TEST_F(WindowTest, Window_FixedClientAreaCaptionAndButtons) {
     EXPECT_EQ(Form1, window.get());
 }
 
-TEST_F(WindowTest, Layout_EveryControlStandsWhereDescribed) {
+TEST_F(WindowTest, Layout_EveryControlStandsWhereExpected) {
+    for (const ExpectedPlace& expected : kExpectedPlaces) {
+        SCOPED_TRACE(std::string(expected.control));
+        const auto* widget = window->findChild<QWidget*>(QString::fromLatin1(expected.control));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->pos(), expected.topLeft);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(expected.parent));
+        if (expected.size.isValid()) {
+            EXPECT_EQ(widget->size(), expected.size);
+        }
+    }
+}
+
+TEST_F(WindowTest, Layout_EveryDescribedControlHasAnExpectedPlace) {
     for (const ControlDescription& control : Form1Description()) {
         if (control.kind == ControlKind::TabSheet) {
             continue;
         }
-        const auto* widget = window->findChild<QWidget*>(QString::fromLatin1(control.name));
-        ASSERT_NE(widget, nullptr) << control.name;
-        EXPECT_EQ(widget->pos(), QPoint(control.left, control.top)) << control.name;
-        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(control.parent))
+        EXPECT_NE(std::ranges::find(kExpectedPlaces, control.name, &ExpectedPlace::control),
+                  std::end(kExpectedPlaces))
             << control.name;
-        if (control.kind != ControlKind::Label) { // labels size themselves to their text
-            EXPECT_EQ(widget->size(), QSize(control.width, control.height)) << control.name;
-        }
     }
 }
 
