@@ -5,7 +5,11 @@
 #include <QMessageBox>
 
 QString ApplicationTitle() {
-    const QString fileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return ApplicationTitle(QCoreApplication::applicationFilePath());
+}
+
+QString ApplicationTitle(const QString& programPath) {
+    const QString fileName = QFileInfo(programPath).fileName();
     const QString stem = fileName.section(u'.', 0, 0);
     return stem.left(1) + stem.mid(1).toLower();
 }

@@ -10,6 +10,8 @@ class QWidget;
 /// The caption of every error box: the program file's name up to its first full stop, every
 /// character after the first in lower case.
 QString ApplicationTitle();
+/// The same caption for the program file at programPath.
+QString ApplicationTitle(const QString& programPath);
 
 /// The text an error box shows for a message: a "." is appended when the message is not empty and
 /// its last character's code is above that of ".".

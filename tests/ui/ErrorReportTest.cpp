@@ -25,6 +25,19 @@ TEST(ApplicationTitle, ProgramFileNameWithCapitalOnlyFirst) {
     EXPECT_EQ(ApplicationTitle(), "ui_tests");
 }
 
+TEST(ApplicationTitle, CapitalsAfterTheFirstLowered) {
+    const std::pair<QString, QString> cases[] = {
+        {"/usr/bin/kvx-crc", "kvx-crc"},
+        {"/opt/zantor/Zantor_CAN_KVX", "Zantor_can_kvx"},
+        {"C:/Programme/Zantor/KVX_CRC.EXE", "Kvx_crc"},
+        {"/opt/KvxCrc.Tool.bin", "Kvxcrc"},
+        {"/opt/ÄRGER", "Ärger"},
+    };
+    for (const auto& [program, title] : cases) {
+        EXPECT_EQ(ApplicationTitle(program), title) << program.toStdString();
+    }
+}
+
 TEST(ShowException, ModalBoxWithErrorIconOneButtonAndTitle) {
     const ShownErrorBox box = CatchErrorBox([] { ShowException(Exception("Etwas ging schief")); });
     EXPECT_TRUE(box.shown);
