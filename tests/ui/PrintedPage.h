@@ -11,11 +11,21 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-/// Runs a tool and returns what it printed.
+/// Runs a tool and returns what it printed; a tool that cannot start or fails fails the test, so
+/// that its empty output is never taken for an answer.
 inline QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished();
+    if (!process.waitForStarted()) {
+        ADD_FAILURE() << program.toStdString()
+                      << " does not start: " << process.errorString().toStdString();
+        return {};
+    }
+    const bool finished = process.waitForFinished();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed with status " << process.exitCode()
+                      << ": " << process.readAllStandardError().toStdString();
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
