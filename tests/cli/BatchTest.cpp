@@ -6,6 +6,7 @@
 #include "signature/CalculateCrc.h"
 #include "signature/FakeWindow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -161,9 +162,19 @@ TEST(SignatureRun, LenientRunMatchesTheWindowsCalculation) {
                 window.edits[std::string(rule.edit)] = U(text);
             }
             CalculateCrc(window);
-            ASSERT_EQ(
-                FormatSignatureHex(std::get<SignatureResult>(ComputeSignature(request)).signature),
-                window.labels["Label32"]);
+            const auto result = std::get<SignatureResult>(ComputeSignature(request));
+            ASSERT_EQ(FormatSignatureHex(result.signature), window.labels["Label32"]);
+            // The window writes into a field only to reset it: that is its verdict.
+            ASSERT_EQ(result.fields.size(), layout.fields.size());
+            for (const FieldReport& field : result.fields) {
+                const std::string reset = std::string(field.rule->edit) + "=";
+                const bool windowRejected =
+                    std::ranges::any_of(window.writes, [&reset](const std::string& write) {
+                        return write.starts_with(reset);
+                    });
+                ASSERT_EQ(field.accepted, !windowRejected)
+                    << layout.name << " " << field.rule->name << " \"" << field.text << "\"";
+            }
         }
     }
 }
