@@ -71,7 +71,6 @@ protected:
         dcf = std::filesystem::path(settingsFolder.path().toStdString()) / "axis2.dcf";
         std::filesystem::copy_file(KVX_TEST_DATA_DIR "/kvx-node5.dcf", dcf);
     }
-    void TearDown() override { LanguageIndex = 1; }
 
     /// Runs action, answering its dialogs; returns the texts of the message boxes.
     QStringList Answering(std::deque<ModalAnswers::Handler> handlers,

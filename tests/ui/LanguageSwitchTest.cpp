@@ -40,12 +40,6 @@ QStringList Items(const QComboBox* list) {
 
 class LanguageSwitchTest : public WindowTest {
 protected:
-    void SetUp() override {
-        LanguageIndex = 1;
-        WindowTest::SetUp();
-    }
-    void TearDown() override { LanguageIndex = 1; }
-
     /// The person picks the other language in the list with the keyboard.
     void ChooseLanguage(int item) {
         window->ComboBox1->setFocus();

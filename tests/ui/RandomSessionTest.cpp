@@ -54,7 +54,6 @@ protected:
         window->PrinterSetupDialog1->Access.HasDefaultPrinter = [] { return true; };
         window->PrinterSetupDialog1->Access.RunDialog = [](QPrinter&, QWidget*) { return false; };
     }
-    void TearDown() override { LanguageIndex = 1; }
 
     QString RandomText() {
         static const char* pieces[] = {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/ApplyLanguage.h"
+#include "i18n/LanguageTable.h"
 #include "ui/CreateForm1.h"
 #include "ui/Unit1.h"
 
@@ -14,16 +16,23 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+/// Every test starts and leaves in English: the language is a global that a window changes.
+inline void ResetLanguageIndex() {
+    LanguageIndex = kEnglish;
+}
+
 /// A freshly started, shown and active main window.
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
+        ResetLanguageIndex();
         ASSERT_TRUE(settingsFolder.isValid());
         window = CreateForm1(SettingsPath());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
+    void TearDown() override { ResetLanguageIndex(); }
 
     QString Hex() const { return window->Label32->text(); }
     QString Dec() const { return window->Label34->text(); }

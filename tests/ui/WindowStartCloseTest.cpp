@@ -20,7 +20,7 @@ namespace {
 class WindowStartCloseTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-    void TearDown() override { LanguageIndex = 1; }
+    void TearDown() override { ResetLanguageIndex(); }
 
     QString IniPath() const { return folder.filePath("Zantor_CAN_KVX.ini"); }
 
