@@ -162,15 +162,16 @@ std::string WithValue(std::string_view content, std::string_view section, std::s
         return result.replace(place.valueBegin, place.valueEnd - place.valueBegin, value);
     }
     const std::string_view lineEnd = LineEndOf(content);
+    const std::size_t at = place.sectionFound ? place.sectionEnd : content.size();
     std::string lines;
+    // The new lines start a line of their own after a last line without a line end.
+    if (at > 0 && content[at - 1] != '\n') {
+        lines.append(lineEnd);
+    }
     if (!place.sectionFound) {
         lines.append("[").append(section).append("]").append(lineEnd);
     }
     lines.append(key).append("=").append(value).append(lineEnd);
-    const std::size_t at = place.sectionFound ? place.sectionEnd : content.size();
-    if (at > 0 && content[at - 1] != '\n') {
-        lines.insert(0, lineEnd);
-    }
     return result.insert(at, lines);
 }
 
