@@ -13,8 +13,6 @@
 namespace {
 
 constexpr std::string_view kProgram = "kvx-crc-cli";
-/// Signatures are shown as the device shows them: "0x" and four digits.
-constexpr int kSignatureDigits = 4;
 
 std::string FileText(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -31,20 +29,21 @@ std::optional<DcfDocument> Read(const std::filesystem::path& path, std::ostream&
     return DcfDocument(std::move(*text));
 }
 
-std::string SignatureText(const std::optional<std::uint16_t>& signature) {
-    return signature ? HexText(*signature, kSignatureDigits) : "none";
+std::string SignatureOrNone(const std::optional<std::uint16_t>& signature) {
+    return signature ? SignatureText(*signature) : "none";
 }
 
 std::string JsonSignature(const std::optional<std::uint16_t>& signature) {
-    return signature ? Quoted(HexText(*signature, kSignatureDigits)) : "null";
+    return signature ? Quoted(SignatureText(*signature)) : "null";
 }
 
 std::string CheckLine(const DcfSignatureCheck& check) {
     std::string name(check.objects->layout->name);
     name.resize(9, ' ');
     std::string line = name + EntryName(check.objects->stored) + "  stored " +
-                       SignatureText(check.stored) + "  computed " + SignatureText(check.computed) +
-                       "  " + std::string(VerdictName(check.verdict));
+                       SignatureOrNone(check.stored) + "  computed " +
+                       SignatureOrNone(check.computed) + "  " +
+                       std::string(VerdictName(check.verdict));
     return check.message.empty() ? line : line + ": " + check.message;
 }
 

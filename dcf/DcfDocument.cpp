@@ -1,35 +1,20 @@
 #include "DcfDocument.h"
 
+#include "DcfText.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kSubMarker = "sub";
 constexpr std::string_view kValuesMarker = "value";
 constexpr std::size_t kIndexDigitsMax = 4;
 constexpr std::size_t kSubDigitsMax = 2;
 
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
-    std::ranges::transform(lowered, lowered.begin(), Lower);
+    std::ranges::transform(lowered, lowered.begin(), LowerAscii);
     return lowered;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, {}, Lower, Lower);
 }
 
 std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxDigits) {
@@ -38,7 +23,7 @@ std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxD
     }
     std::uint32_t number = 0;
     for (const char c : digits) {
-        const char lower = Lower(c);
+        const char lower = LowerAscii(c);
         const bool decimal = lower >= '0' && lower <= '9';
         if (!decimal && (lower < 'a' || lower > 'f')) {
             return std::nullopt;
@@ -98,18 +83,18 @@ DcfDocument::DcfDocument(std::string text) : text_(std::move(text)) {
             line.remove_suffix(1);
         }
         ++lineNumber;
-        const std::string_view trimmed = Trim(line);
+        const std::string_view trimmed = TrimBlanks(line);
         if (trimmed.starts_with('[') && trimmed.find(']') != std::string_view::npos) {
-            const std::string_view name = Trim(trimmed.substr(1, trimmed.find(']') - 1));
+            const std::string_view name = TrimBlanks(trimmed.substr(1, trimmed.find(']') - 1));
             sections_.push_back({std::string(name), lineNumber, next, {}});
             Index(sections_.size() - 1);
         } else if (!sections_.empty() && !trimmed.empty() && !IsComment(trimmed)) {
             DcfSection& section = sections_.back();
             section.contentEnd = next;
             const std::size_t equals = line.find('=');
-            const std::string_view key = Trim(line.substr(0, equals));
+            const std::string_view key = TrimBlanks(line.substr(0, equals));
             if (equals != std::string_view::npos && !key.empty()) {
-                const std::string_view value = Trim(line.substr(equals + 1));
+                const std::string_view value = TrimBlanks(line.substr(equals + 1));
                 const std::size_t begin =
                     value.empty() ? offset + line.size()
                                   : static_cast<std::size_t>(value.data() - text_.data());

@@ -77,8 +77,10 @@ std::optional<DcfEntry> FindEntry(const DcfDocument& document, std::uint16_t ind
         return DcfEntry{own, ValueKey(*own, {kParameterValue, kDefaultValue}),
                         DataTypeOf(document, *own), false};
     }
-    const DcfSection* object = CompactObject(document, index);
-    if (object != nullptr && sub <= CompactCount(document, *object)) {
+    const DcfSection* object =
+        document.FindSection(DcfSectionId{DcfSectionId::Kind::Object, index, 0});
+    const int compactCount = object == nullptr ? 0 : CompactCount(document, *object);
+    if (compactCount > 0 && sub <= compactCount) {
         return CompactEntry(document, *object, index, sub);
     }
     return std::nullopt;

@@ -1,23 +1,15 @@
 #include "DcfInteger.h"
 
+#include "DcfText.h"
+
 #include <algorithm>
 #include <string>
 
 namespace {
 
-constexpr std::string_view kNodeId = "$nodeid";
+constexpr std::string_view kNodeId = "$NODEID";
 /// Far beyond every CANopen integer type, and far from overflowing a sum of a few terms.
 constexpr std::int64_t kMagnitudeMax = std::int64_t{1} << 40;
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -66,16 +58,10 @@ std::optional<std::int64_t> Number(std::string_view text) {
     return magnitude;
 }
 
-bool IsNodeId(std::string_view term) {
-    return std::ranges::equal(term, kNodeId, [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-}
-
 } // namespace
 
 DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     if (text.empty()) {
         return {0, DcfIntegerError::Empty};
     }
@@ -84,8 +70,8 @@ DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId) {
     while (more) {
         const std::size_t plus = text.find('+');
         more = plus != std::string_view::npos;
-        const std::string_view term = Trim(text.substr(0, plus));
-        if (IsNodeId(term)) {
+        const std::string_view term = TrimBlanks(text.substr(0, plus));
+        if (SameName(term, kNodeId)) {
             if (!nodeId) {
                 return {0, DcfIntegerError::NoNodeId};
             }

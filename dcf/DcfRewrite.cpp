@@ -2,6 +2,7 @@
 
 #include "DcfEntries.h"
 #include "DcfInteger.h"
+#include "signature/CalculateCrc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +172,11 @@ std::string HexText(std::int64_t value, int width) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%0*llX", width, static_cast<unsigned long long>(value));
     return text;
+}
+
+std::string SignatureText(std::uint16_t signature) {
+    const std::u16string text = FormatSignatureHex(signature);
+    return std::string(text.begin(), text.end());
 }
 
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,

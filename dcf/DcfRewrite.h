@@ -43,3 +43,6 @@ DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryW
 
 /// "0x" and upper-case hexadecimal digits, at least width of them.
 std::string HexText(std::int64_t value, int width = 0);
+
+/// A signature as the window shows it: "0x" and four upper-case hexadecimal digits.
+std::string SignatureText(std::uint16_t signature);

@@ -2,9 +2,6 @@
 
 namespace {
 
-/// Signatures are written as the device shows them: "0x" and four digits.
-constexpr int kSignatureDigits = 4;
-
 std::string Refusals(const std::array<DcfSignatureCheck, 4>& checks) {
     std::string refusals;
     for (const DcfSignatureCheck& check : checks) {
@@ -28,8 +25,8 @@ std::vector<DcfEntryWrite> SignatureWrites(const std::array<DcfSignatureCheck, 4
     std::vector<DcfEntryWrite> writes;
     for (const DcfSignatureCheck& check : checks) {
         if (check.computed) {
-            writes.push_back({check.objects->stored, *check.computed,
-                              HexText(*check.computed, kSignatureDigits)});
+            writes.push_back(
+                {check.objects->stored, *check.computed, SignatureText(*check.computed)});
         }
     }
     return writes;

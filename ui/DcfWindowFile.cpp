@@ -49,8 +49,8 @@ QString VerdictText(DcfVerdict verdict) {
     return {};
 }
 
-QString SignatureText(const std::optional<std::uint16_t>& signature) {
-    return signature ? QString::fromStdString(HexText(*signature, 4)) : Text(FileText::NoValue);
+QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
+    return signature ? QString::fromStdString(SignatureText(*signature)) : Text(FileText::NoValue);
 }
 
 void ShowSummary(QWidget* parent, const std::filesystem::path& path,
@@ -61,7 +61,7 @@ void ShowSummary(QWidget* parent, const std::filesystem::path& path,
         lines << Text(FileText::SummaryLine)
                      .arg(QString::fromUtf8(check.objects->layout->name),
                           QString::fromStdString(EntryName(check.objects->stored)),
-                          SignatureText(check.stored), SignatureText(check.computed),
+                          SignatureOrNone(check.stored), SignatureOrNone(check.computed),
                           VerdictText(check.verdict));
         if (!check.message.empty()) {
             details << QString::fromUtf8(check.objects->layout->name) + ": " +
@@ -113,7 +113,7 @@ std::vector<DcfEntryWrite> WindowWrites(Form1Controls& controls, const DcfDocume
             writes.push_back({objects.parameters[i], values[i], HexText(values[i])});
         }
         const std::uint16_t signature = SignatureOfValues(*objects.layout, values);
-        writes.push_back({objects.stored, signature, HexText(signature, 4)});
+        writes.push_back({objects.stored, signature, SignatureText(signature)});
     }
     return writes;
 }

@@ -174,7 +174,7 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     }
     const std::optional<std::uint16_t> stored = CheckDcf(DcfDocument(after))[0].stored;
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(Hex().toStdString(), HexText(*stored, 4));
+    EXPECT_EQ(Hex().toStdString(), SignatureText(*stored));
 
     const QStringList again =
         Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Save(); });
