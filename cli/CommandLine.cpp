@@ -6,11 +6,12 @@
 #include "ResultText.h"
 #include "dcf/DcfInteger.h"
 #include "dcf/DcfRewrite.h"
-#include "dcf/DcfSignatureObjects.h"
+#include "dcf/DcfEntries.h"
+#include "dcf/DcfInteger.h"
+#include "dcf/DcfRewrite.h"
 #include "signature/AcceptedValuesText.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <istream>
 #include <optional>
@@ -25,7 +26,7 @@ constexpr std::string_view kProgram = "kvx-crc-cli";
 constexpr std::string_view kUsage =
     "usage: kvx-crc-cli [--lenient] [--record | --json] TAB [FIELD=TEXT]...\n"
     "       kvx-crc-cli --batch [--lenient]\n"
-    "       kvx-crc-cli check FILE [--node-id N] [--json]\n"
+    "       kvx-crc-cli check FILE [--node-id N] [--json] [--require-all]\n"
     "       kvx-crc-cli sign FILE [-o OUT] [--node-id N]\n";
 constexpr std::string_view kIntroduction = R"(
 Computes the CANopen Safety configuration signatures of the KVX sensor, with the
@@ -46,7 +47,12 @@ stored value, or none of its parameters in the file), refused (a value the
 device does not accept) or incomplete (parameters missing). sign writes the
 computed signatures into the file, or into OUT, changing nothing else, and
 lists what it changed; it writes nothing when a signature cannot be computed.
---node-id N replaces the file's [DeviceComissioning] NodeID in $NODEID formulas.
+--node-id N replaces the file's NodeID ([DeviceComissioning], or the section
+spelt [DeviceCommissioning]) in $NODEID formulas; N is written as the file
+writes numbers (5, 0x7F). --require-all makes check fail when a signature is
+absent too, for a build that expects all four. A value the master does not
+write (AccessType ro or const), a section or key given twice, a sum other than
+$NODEID plus or minus one number, or a compact array's empty value is refused.
 
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their
@@ -63,7 +69,8 @@ Options:
 
 Exit status: 0 done, 1 a batch line failed, or check found a signature wrong, or
 sign could not sign, 2 usage error, refused field text, or a FILE that cannot be
-read or written, 3 stdin could not be read or stdout could not be written.
+read or written or is not a device configuration file, 3 stdin could not be
+read or stdout could not be written.
 )";
 static_assert(kMaxRequestLine == 64 * 1024, "the help text and the manual page say 64 KiB");
 
@@ -74,6 +81,7 @@ struct Options {
     bool batch = false;
     bool help = false;
     bool version = false;
+    bool requireAll = false;
     std::optional<int> nodeId;
     std::optional<std::string_view> output;
     std::vector<std::string_view> operands;
@@ -87,11 +95,11 @@ struct UsageError {
 /// Every tab with the object that takes its signature, and its fields with what they accept.
 std::string TabsHelp() {
     std::string help;
-    for (const DcfSignatureObjects& objects : DcfSignatures) {
-        help += "  " + std::string(objects.layout->name) + " (object " +
-                HexText(objects.stored.index, 4).substr(2) + "h, sub-index " +
-                std::to_string(objects.stored.sub) + ")\n";
-        for (const FieldRule& rule : objects.layout->fields) {
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        help += "  " + std::string(layout.name) + " (object " +
+                HexText(layout.stored.index, 4).substr(2) + "h, sub-index " +
+                std::to_string(layout.stored.sub) + ")\n";
+        for (const FieldRule& rule : layout.fields) {
             std::string name(rule.name);
             name.resize(20, ' ');
             help += "    " + name + DescribeAcceptedValues(rule) + "\n";
@@ -100,14 +108,13 @@ std::string TabsHelp() {
     return help;
 }
 
+/// A node-ID written as the file writes numbers: decimal, 0x hexadecimal or octal.
 int ParseNodeId(std::string_view text) {
-    int nodeId = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), nodeId);
-    if (error != std::errc() || end != text.data() + text.size() || nodeId < 1 ||
-        nodeId > kNodeIdMax) {
+    const DcfInteger nodeId = ParseDcfInteger(text, std::nullopt);
+    if (nodeId.error != DcfIntegerError::None || nodeId.value < 1 || nodeId.value > kNodeIdMax) {
         throw UsageError{"--node-id takes a node-ID from 1 to 127, not " + Quoted(text)};
     }
-    return nodeId;
+    return static_cast<int>(nodeId.value);
 }
 
 /// The argument after an option that takes one.
@@ -136,6 +143,8 @@ Options ParseOptions(std::span<const std::string> args) {
             options.record = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--require-all") {
+            options.requireAll = true;
         } else if (arg == "--batch") {
             options.batch = true;
         } else if (arg == "--help") {
@@ -203,8 +212,8 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err) {
 std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     if (options.operands.empty() ||
         (options.operands.front() != "check" && options.operands.front() != "sign")) {
-        if (options.nodeId || options.output) {
-            throw UsageError{"--node-id and -o belong to check and sign"};
+        if (options.nodeId || options.output || options.requireAll) {
+            throw UsageError{"--node-id, --require-all and -o belong to check and sign"};
         }
         return std::nullopt;
     }
@@ -213,13 +222,14 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
         throw UsageError{std::string(options.operands.front()) + " takes one FILE"};
     }
     if (options.lenient || options.record || options.batch || (check && options.output) ||
-        (!check && options.json)) {
-        throw UsageError{check ? "check takes --node-id and --json only"
+        (!check && (options.json || options.requireAll))) {
+        throw UsageError{check ? "check takes --node-id, --json and --require-all only"
                                : "sign takes -o and --node-id only"};
     }
     return DcfCommand{std::filesystem::path(std::string(options.operands[1])), options.nodeId,
                       options.json,
-                      std::filesystem::path(std::string(options.output.value_or("")))};
+                      std::filesystem::path(std::string(options.output.value_or(""))),
+                      options.requireAll};
 }
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {

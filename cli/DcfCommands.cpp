@@ -2,10 +2,12 @@
 
 #include "CommandLine.h"
 #include "JsonText.h"
+#include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
 #include "dcf/DcfRewrite.h"
 #include "dcf/DcfSigning.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -19,6 +21,8 @@ std::string FileText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+/// The file, when it is a device configuration file; else nothing, and stderr says why. What
+/// it gives twice is a warning there.
 std::optional<DcfDocument> Read(const std::filesystem::path& path, std::ostream& err) {
     std::optional<std::string> text = ReadDcfFile(path);
     if (!text) {
@@ -26,7 +30,17 @@ std::optional<DcfDocument> Read(const std::filesystem::path& path, std::ostream&
             << " (missing, not a regular file, or larger than 64 MiB)\n";
         return std::nullopt;
     }
-    return DcfDocument(std::move(*text));
+    DcfDocument document(std::move(*text));
+    if (!IsDeviceConfiguration(document)) {
+        err << kProgram << ": " << FileText(path)
+            << " is not a device configuration file (no [FileInfo], [DeviceInfo] or object "
+               "section)\n";
+        return std::nullopt;
+    }
+    for (const std::string& warning : DcfWarnings(document)) {
+        err << kProgram << ": warning: " << FileText(path) << ": " << warning << '\n';
+    }
+    return document;
 }
 
 std::string SignatureOrNone(const std::optional<std::uint16_t>& signature) {
@@ -38,23 +52,22 @@ std::string JsonSignature(const std::optional<std::uint16_t>& signature) {
 }
 
 std::string CheckLine(const DcfSignatureCheck& check) {
-    std::string name(check.objects->layout->name);
+    std::string name(check.layout->name);
     name.resize(9, ' ');
-    std::string line = name + EntryName(check.objects->stored) + "  stored " +
+    std::string line = name + EntryName(check.layout->stored) + "  stored " +
                        SignatureOrNone(check.stored) + "  computed " +
                        SignatureOrNone(check.computed) + "  " +
                        std::string(VerdictName(check.verdict));
     return check.message.empty() ? line : line + ": " + check.message;
 }
 
-std::string CheckJson(const std::filesystem::path& path,
-                      const std::array<DcfSignatureCheck, 4>& checks) {
+std::string CheckJson(const std::filesystem::path& path, const DcfChecks& checks) {
     std::string json = R"({"file":)" + Quoted(FileText(path)) + R"(,"signatures":[)";
     for (const DcfSignatureCheck& check : checks) {
-        const std::string object = HexText(check.objects->stored.index, 4).substr(2);
+        const std::string object = HexText(check.layout->stored.index, 4).substr(2);
         json += (&check == &checks.front() ? "" : ",");
-        json += R"({"name":)" + Quoted(check.objects->layout->name) + R"(,"object":)" +
-                Quoted(object) + R"(,"sub":)" + std::to_string(check.objects->stored.sub) +
+        json += R"({"name":)" + Quoted(check.layout->name) + R"(,"object":)" + Quoted(object) +
+                R"(,"sub":)" + std::to_string(check.layout->stored.sub) +
                 R"(,"stored":)" + JsonSignature(check.stored) + R"(,"computed":)" +
                 JsonSignature(check.computed) + R"(,"status":)" +
                 Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
@@ -63,13 +76,11 @@ std::string CheckJson(const std::filesystem::path& path,
     return json + "]}";
 }
 
-bool AllRight(const std::array<DcfSignatureCheck, 4>& checks) {
-    for (const DcfSignatureCheck& check : checks) {
-        if (check.verdict != DcfVerdict::Ok && check.verdict != DcfVerdict::Absent) {
-            return false;
-        }
-    }
-    return true;
+bool AllRight(const DcfChecks& checks, bool requireAll) {
+    return std::ranges::all_of(checks, [requireAll](const DcfSignatureCheck& check) {
+        return check.verdict == DcfVerdict::Ok ||
+               (!requireAll && check.verdict == DcfVerdict::Absent);
+    });
 }
 
 std::filesystem::perms PermissionsOf(const std::filesystem::path& path) {
@@ -106,7 +117,7 @@ int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
             out << "  " << CheckLine(check) << '\n';
         }
     }
-    return AllRight(checks) ? kExitOk : kExitBatchLineFailed;
+    return AllRight(checks, command.requireAll) ? kExitOk : kExitBatchLineFailed;
 }
 
 int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
@@ -114,8 +125,7 @@ int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     if (!document) {
         return kExitUsage;
     }
-    const DcfSigning signing =
-        SignDcf(*document, CheckDcf(*document, command.nodeId), command.nodeId);
+    const DcfSigning signing = SignDcf(*document, command.nodeId);
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         err << kProgram << ": " << FileText(command.file) << " is not signed: " << signing.message
             << '\n';

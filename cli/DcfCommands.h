@@ -12,10 +12,13 @@ struct DcfCommand {
     bool json = false;
     /// sign: where the signed file goes; the file itself when empty.
     std::filesystem::path output;
+    /// check: an absent signature fails the check as well.
+    bool requireAll = false;
 };
 
 /// kvx-crc-cli check: each signature's stored and computed value and verdict. 0 when every
-/// signature the file holds is right, 1 when one is not, 2 when the file cannot be read.
+/// signature the file holds is right, 1 when one is not (or is absent, with requireAll), 2 when
+/// the file cannot be read or is not a device configuration file.
 int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err);
 
 /// kvx-crc-cli sign: writes the computed signatures into the file (or the output) and lists what

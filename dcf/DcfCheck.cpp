@@ -3,72 +3,46 @@
 #include "DcfEntries.h"
 #include "DcfInteger.h"
 #include "signature/AcceptedValuesText.h"
+#include "DcfRewrite.h"
 #include "signature/RecordFromValues.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::string_view kCommissioning = "DeviceComissioning";
+/// CiA 306 spells the section so; several tools write the word as it is spelt elsewhere.
+constexpr std::array<std::string_view, 2> kCommissioningSections{"DeviceComissioning",
+                                                                 "DeviceCommissioning"};
 constexpr std::string_view kNodeIdKey = "NodeID";
-
-/// The value range of a CANopen integer data type.
-struct TypeRange {
-    std::int64_t low;
-    std::int64_t high;
-    std::string_view name;
-};
-
-std::optional<TypeRange> RangeOfType(std::uint16_t dataType) {
-    switch (dataType) {
-    case 0x0001:
-        return TypeRange{0, 1, "BOOLEAN"};
-    case 0x0002:
-        return TypeRange{-128, 127, "INTEGER8"};
-    case 0x0003:
-        return TypeRange{-32768, 32767, "INTEGER16"};
-    case 0x0004:
-        return TypeRange{INT32_MIN, INT32_MAX, "INTEGER32"};
-    case 0x0005:
-        return TypeRange{0, 0xFF, "UNSIGNED8"};
-    case 0x0006:
-        return TypeRange{0, 0xFFFF, "UNSIGNED16"};
-    case 0x0007:
-        return TypeRange{0, 0xFFFFFFFF, "UNSIGNED32"};
-    default:
-        return std::nullopt;
-    }
-}
-
-/// Without a DataType, the bytes the value takes in the record decide.
-TypeRange RangeOfWidth(std::size_t width) {
-    switch (width) {
-    case 1:
-        return {0, 0xFF, "UNSIGNED8"};
-    case 2:
-        return {0, 0xFFFF, "UNSIGNED16"};
-    default:
-        return {0, 0xFFFFFFFF, "UNSIGNED32"};
-    }
-}
+/// Sections that every configuration file and data sheet has.
+constexpr std::array<std::string_view, 2> kDescriptionSections{"FileInfo", "DeviceInfo"};
 
 /// How one entry came out of the file.
 struct EntryReading {
-    enum class Outcome { Value, Missing, NeedsNodeId, Unreadable } outcome = Outcome::Missing;
+    enum class Outcome {
+        Value,
+        Missing,
+        NeedsNodeId,
+        Unreadable,
+        /// The file describes the entry in a way that cannot be relied on.
+        Faulty,
+    } outcome = Outcome::Missing;
     std::int64_t value = 0;
     std::string where;
-    std::optional<std::uint16_t> dataType;
+    DcfEntry entry;
 };
 
-EntryReading ReadEntry(const DcfDocument& document, const DcfEntryId& id,
+EntryReading ReadEntry(const DcfDocument& document, const ObjectEntry& id,
                        std::optional<int> nodeId) {
-    const std::optional<DcfEntry> entry = FindEntry(document, id.index, id.sub);
+    const std::optional<DcfEntry> entry = FindEntry(document, id);
+    if (entry && !entry->fault.empty()) {
+        return {EntryReading::Outcome::Faulty, 0, EntryName(id), *entry};
+    }
     if (!entry || entry->key == nullptr) {
-        return {EntryReading::Outcome::Missing, 0, EntryName(id), std::nullopt};
+        return {EntryReading::Outcome::Missing, 0, EntryName(id), {}};
     }
     EntryReading reading{EntryReading::Outcome::Value, 0,
-                         EntryName(id) + ", line " + std::to_string(entry->key->line),
-                         entry->dataType};
+                         EntryName(id) + ", line " + std::to_string(entry->key->line), *entry};
     const DcfInteger number = ParseDcfInteger(document.Value(*entry->key), nodeId);
     if (number.error == DcfIntegerError::NoNodeId) {
         reading.outcome = EntryReading::Outcome::NeedsNodeId;
@@ -91,10 +65,9 @@ struct Problems {
 };
 
 /// The parameter's value wherever the file gives a number, accepted or not.
-std::optional<std::int64_t> CheckParameter(const DcfDocument& document, const DcfEntryId& id,
-                                           const FieldRule& rule, std::optional<int> nodeId,
-                                           Problems& problems) {
-    const EntryReading reading = ReadEntry(document, id, nodeId);
+std::optional<std::int64_t> CheckParameter(const DcfDocument& document, const FieldRule& rule,
+                                           std::optional<int> nodeId, Problems& problems) {
+    const EntryReading reading = ReadEntry(document, rule.entry, nodeId);
     const std::string field = " (" + std::string(rule.name) + ")";
     switch (reading.outcome) {
     case EntryReading::Outcome::Missing:
@@ -107,11 +80,20 @@ std::optional<std::int64_t> CheckParameter(const DcfDocument& document, const Dc
     case EntryReading::Outcome::Unreadable:
         problems.Refuse(reading.where + field + " is not a number");
         return std::nullopt;
+    case EntryReading::Outcome::Faulty:
+        problems.Refuse(reading.where + field + ": " + reading.entry.fault);
+        return std::nullopt;
     case EntryReading::Outcome::Value:
         break;
     }
-    const std::optional<TypeRange> typed =
-        reading.dataType ? RangeOfType(*reading.dataType) : RangeOfWidth(rule.width);
+    if (reading.entry.ReadOnly()) {
+        problems.Refuse(reading.where + field + " has AccessType " +
+                        std::string(reading.entry.accessType) +
+                        ": a master does not write it, so the device keeps its own value");
+    }
+    const std::optional<DataTypeRange> typed = reading.entry.dataType
+                                                   ? RangeOfDataType(*reading.entry.dataType)
+                                                   : RangeOfWidth(rule.width);
     if (!typed) {
         problems.Refuse(reading.where + field + " has a DataType that is not an integer");
         return std::nullopt;
@@ -126,17 +108,21 @@ std::optional<std::int64_t> CheckParameter(const DcfDocument& document, const Dc
     return reading.value;
 }
 
-void CheckFixed(const DcfDocument& document, const DcfSignatureObjects& objects,
+void CheckFixed(const DcfDocument& document, const SignatureLayout& layout,
                 std::optional<int> nodeId, Problems& problems) {
-    for (const DcfFixedEntry& fixed : objects.fixed) {
-        const EntryReading reading = ReadEntry(document, fixed.entry, nodeId);
-        const std::uint32_t expected = FixedValue(*objects.layout, fixed.recordOffset);
-        if (reading.outcome == EntryReading::Outcome::Value && reading.value != expected) {
+    for (const RecordConstant& constant : layout.constants) {
+        if (!constant.mirrors) {
+            continue;
+        }
+        const EntryReading reading = ReadEntry(document, *constant.mirrors, nodeId);
+        if (reading.outcome == EntryReading::Outcome::Value && reading.value != constant.value) {
             problems.Refuse(reading.where + ": " + NumberText(reading.value) +
                             " describes a configuration this device cannot have; it has only " +
-                            NumberText(expected));
+                            NumberText(constant.value));
         } else if (reading.outcome == EntryReading::Outcome::Unreadable) {
             problems.Refuse(reading.where + " is not a number");
+        } else if (reading.outcome == EntryReading::Outcome::Faulty) {
+            problems.Refuse(reading.where + ": " + reading.entry.fault);
         }
     }
 }
@@ -152,50 +138,89 @@ std::string Joined(const std::vector<std::string>& texts) {
     return joined;
 }
 
-void ReadStored(const DcfDocument& document, const DcfSignatureObjects& objects,
-                std::optional<int> nodeId, DcfSignatureCheck& check, Problems& problems) {
-    const EntryReading reading = ReadEntry(document, objects.stored, nodeId);
-    if (reading.outcome == EntryReading::Outcome::Value && reading.value >= 0 &&
-        reading.value <= 0xFFFF) {
+/// The stored signature: refused where the file describes its entry wrongly; a text that is no
+/// 16-bit number is a signature the device would not accept, so it differs from every computed
+/// one.
+void ReadStored(const DcfDocument& document, const SignatureLayout& layout,
+                std::optional<int> nodeId, DcfSignatureCheck& check, Problems& problems,
+                std::string& unreadable) {
+    const EntryReading reading = ReadEntry(document, layout.stored, nodeId);
+    const std::optional<std::uint16_t> type = reading.entry.dataType;
+    if (reading.outcome == EntryReading::Outcome::Faulty) {
+        problems.Refuse(reading.where + ": " + reading.entry.fault);
+    } else if (type && *type != DataType::kSignature) {
+        problems.Refuse(reading.where + " has DataType " + HexText(*type, 4) +
+                        "; a signature is UNSIGNED16 (0x0006)");
+    } else if (reading.outcome == EntryReading::Outcome::Value && reading.value >= 0 &&
+               reading.value <= UINT16_MAX) {
         check.stored = static_cast<std::uint16_t>(reading.value);
     } else if (reading.outcome != EntryReading::Outcome::Missing) {
-        problems.Refuse(reading.where + " holds no 16-bit signature");
+        const DcfKey& key = *reading.entry.key;
+        unreadable = EntryName(layout.stored) + ", line " + std::to_string(key.line) + ": \"" +
+                     std::string(document.Value(key)) + "\" is not a 16-bit signature";
     }
 }
 
-DcfSignatureCheck CheckSignature(const DcfDocument& document, const DcfSignatureObjects& objects,
-                                 std::optional<int> nodeId) {
-    DcfSignatureCheck check{&objects, std::nullopt, std::nullopt, DcfVerdict::Absent, {}, {}};
-    Problems problems;
-    for (std::size_t i = 0; i < objects.parameters.size(); ++i) {
-        check.values.push_back(CheckParameter(document, objects.parameters[i],
-                                              objects.layout->fields[i], nodeId, problems));
-    }
-    if (problems.missing == static_cast<int>(objects.parameters.size())) {
-        check.message = "the file configures none of its parameters";
-        return check;
-    }
-    CheckFixed(document, objects, nodeId, problems);
-    ReadStored(document, objects, nodeId, check, problems);
+std::vector<std::int64_t> ComputedValues(const DcfSignatureCheck& check) {
+    std::vector<std::int64_t> values;
+    std::ranges::transform(check.values, std::back_inserter(values),
+                           [](const auto& value) { return value.value_or(0); });
+    return values;
+}
+
+void Judge(const SignatureLayout& layout, const Problems& problems, const std::string& unreadable,
+           DcfSignatureCheck& check) {
     if (!problems.refused.empty()) {
         check.verdict = DcfVerdict::Refused;
         check.message = Joined(problems.refused);
-    } else if (!problems.incomplete.empty()) {
+        return;
+    }
+    if (!problems.incomplete.empty()) {
         check.verdict = DcfVerdict::Incomplete;
         check.message = Joined(problems.incomplete);
-    } else {
-        std::vector<std::int64_t> values;
-        std::ranges::transform(check.values, std::back_inserter(values),
-                               [](const auto& value) { return value.value_or(0); });
-        check.computed = SignatureOfValues(*objects.layout, values);
-        check.verdict = !check.stored                      ? DcfVerdict::Absent
-                        : *check.stored == *check.computed ? DcfVerdict::Ok
-                                                           : DcfVerdict::Mismatch;
-        if (!check.stored) {
-            check.message = EntryName(objects.stored) + " holds no signature";
-        }
+        return;
     }
+    check.computed = SignatureOfValues(layout, ComputedValues(check));
+    if (!unreadable.empty()) {
+        check.verdict = DcfVerdict::Mismatch;
+        check.message = unreadable;
+    } else if (!check.stored) {
+        check.verdict = DcfVerdict::Absent;
+        check.message = EntryName(layout.stored) + " holds no signature";
+    } else {
+        check.verdict = *check.stored == *check.computed ? DcfVerdict::Ok : DcfVerdict::Mismatch;
+    }
+}
+
+DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLayout& layout,
+                                 std::optional<int> nodeId) {
+    DcfSignatureCheck check{&layout, std::nullopt, std::nullopt, DcfVerdict::Absent, {}, {}};
+    if (!ConfiguresLayout(document, layout)) {
+        check.message = "the file configures none of its parameters";
+        return check;
+    }
+    Problems problems;
+    for (const FieldRule& rule : layout.fields) {
+        check.values.push_back(CheckParameter(document, rule, nodeId, problems));
+    }
+    CheckFixed(document, layout, nodeId, problems);
+    std::string unreadable;
+    ReadStored(document, layout, nodeId, check, problems, unreadable);
+    Judge(layout, problems, unreadable, check);
     return check;
+}
+
+std::optional<int> NodeIdIn(const DcfDocument& document, std::string_view sectionName) {
+    const DcfSection* section = document.FindSection(sectionName);
+    const DcfKey* key = section == nullptr ? nullptr : DcfDocument::FindKey(*section, kNodeIdKey);
+    if (key == nullptr) {
+        return std::nullopt;
+    }
+    const DcfInteger id = ParseDcfInteger(document.Value(*key), std::nullopt);
+    if (id.error != DcfIntegerError::None || id.value < 1 || id.value > kNodeIdMax) {
+        return std::nullopt;
+    }
+    return static_cast<int>(id.value);
 }
 
 } // namespace
@@ -220,24 +245,46 @@ std::optional<int> DcfNodeId(const DcfDocument& document, std::optional<int> giv
     if (given) {
         return given;
     }
-    const DcfSection* commissioning = document.FindSection(kCommissioning);
-    const DcfKey* key =
-        commissioning == nullptr ? nullptr : DcfDocument::FindKey(*commissioning, kNodeIdKey);
-    if (key == nullptr) {
+    const std::optional<int> first = NodeIdIn(document, kCommissioningSections[0]);
+    const std::optional<int> second = NodeIdIn(document, kCommissioningSections[1]);
+    if (first && second && *first != *second) {
         return std::nullopt;
     }
-    const DcfInteger id = ParseDcfInteger(document.Value(*key), std::nullopt);
-    if (id.error != DcfIntegerError::None || id.value < 1 || id.value > kNodeIdMax) {
-        return std::nullopt;
-    }
-    return static_cast<int>(id.value);
+    return first ? first : second;
 }
 
-std::array<DcfSignatureCheck, 4> CheckDcf(const DcfDocument& document, std::optional<int> nodeId) {
+bool ConfiguresLayout(const DcfDocument& document, const SignatureLayout& layout) {
+    return std::ranges::any_of(layout.fields, [&](const FieldRule& field) {
+        const std::optional<DcfEntry> entry = FindEntry(document, field.entry);
+        return !IsSharedField(field) && entry && (entry->key != nullptr || !entry->fault.empty());
+    });
+}
+
+bool IsDeviceConfiguration(const DcfDocument& document) {
+    const auto describes = [&](std::string_view name) {
+        return document.FindSection(name) != nullptr;
+    };
+    return std::ranges::any_of(kDescriptionSections, describes) ||
+           std::ranges::any_of(document.Sections(), [](const DcfSection& section) {
+               return ParseSectionId(section.name).has_value();
+           });
+}
+
+std::vector<std::string> DcfWarnings(const DcfDocument& document) {
+    std::vector<std::string> warnings;
+    for (const DcfRepeat& repeat : document.Repeats()) {
+        warnings.push_back(repeat.name + " is given twice (lines " +
+                           std::to_string(repeat.firstLine) + " and " +
+                           std::to_string(repeat.repeatLine) + "); the first counts");
+    }
+    return warnings;
+}
+
+DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId) {
     const std::optional<int> id = DcfNodeId(document, nodeId);
-    std::array<DcfSignatureCheck, 4> checks;
-    for (std::size_t i = 0; i < DcfSignatures.size(); ++i) {
-        checks[i] = CheckSignature(document, DcfSignatures[i], id);
+    DcfChecks checks;
+    for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
+        checks[i] = CheckSignature(document, SignatureLayouts[i], id);
     }
     return checks;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DcfDocument.h"
-#include "DcfSignatureObjects.h"
+#include "signature/SignatureLayouts.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,8 @@ std::string_view VerdictName(DcfVerdict verdict);
 
 /// One signature of a file, checked.
 struct DcfSignatureCheck {
-    const DcfSignatureObjects* objects = nullptr;
+    const SignatureLayout* layout = nullptr;
+    /// The stored signature, where the file holds one that is a 16-bit number.
     std::optional<std::uint16_t> stored;
     /// Present when every parameter is there and accepted.
     std::optional<std::uint16_t> computed;
@@ -35,10 +36,26 @@ struct DcfSignatureCheck {
     std::vector<std::optional<std::int64_t>> values;
 };
 
-/// Reads the four signatures' entries of the file. nodeId replaces [DeviceComissioning] NodeID
-/// for $NODEID formulas.
-std::array<DcfSignatureCheck, 4> CheckDcf(const DcfDocument& document,
-                                          std::optional<int> nodeId = std::nullopt);
+/// Every signature of the device, checked, in the order of SignatureLayouts.
+using DcfChecks = std::array<DcfSignatureCheck, kSignatureCount>;
 
-/// The node-ID for $NODEID formulas: the one given, else the file's own, else nothing.
+/// Reads the signatures' entries of the file. nodeId replaces the file's own NodeID for $NODEID
+/// formulas.
+DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId = std::nullopt);
+
+/// The node-ID for $NODEID formulas: the one given, else the file's own (in
+/// [DeviceComissioning] or [DeviceCommissioning]; where both name one, they must agree), else
+/// nothing.
 std::optional<int> DcfNodeId(const DcfDocument& document, std::optional<int> given);
+
+/// Whether the file configures the signature: it describes one of the entries that are the
+/// layout's own. An entry that another signature covers too (the preset value) configures none.
+bool ConfiguresLayout(const DcfDocument& document, const SignatureLayout& layout);
+
+/// Whether the text is a device configuration file or data sheet at all: it has a [FileInfo] or
+/// [DeviceInfo] section or an object's section.
+bool IsDeviceConfiguration(const DcfDocument& document);
+
+/// What the file gives twice without a signature depending on it: the first counts, as in most
+/// readers, but some take the last.
+std::vector<std::string> DcfWarnings(const DcfDocument& document);

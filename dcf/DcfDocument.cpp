@@ -1,6 +1,6 @@
 #include "DcfDocument.h"
 
-#include "DcfText.h"
+#include "common/IniText.h"
 
 #include <algorithm>
 
@@ -38,8 +38,67 @@ std::uint32_t IdKey(const DcfSectionId& id) {
            id.sub;
 }
 
-bool IsComment(std::string_view trimmed) {
-    return trimmed.starts_with(';') || trimmed.starts_with('#');
+/// A text without line ends gets new lines as Unix ends them.
+constexpr std::string_view kLineEndWithoutLines = "\n";
+
+constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+/// Names hashed and compared without regard to ASCII letter case, so that they can be looked up
+/// as the text spells them, without a lower-case copy of each.
+struct NameHash {
+    std::size_t operator()(std::string_view name) const noexcept {
+        std::uint64_t hash = kFnvOffsetBasis;
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * kFnvPrime;
+        }
+        return static_cast<std::size_t>(hash);
+    }
+};
+
+struct NameEqual {
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        return SameName(a, b);
+    }
+};
+
+/// Where the first and the latest of equal names (or entries) stand, by their places.
+struct Occurrences {
+    std::size_t first = 0;
+    std::size_t latest = 0;
+};
+
+using NameOccurrences = std::unordered_map<std::string_view, Occurrences, NameHash, NameEqual>;
+
+/// Records place as the latest occurrence of key; returns the occurrences before it, if any.
+template <typename Map>
+std::optional<Occurrences> Record(Map& map, const typename Map::key_type& key, std::size_t place) {
+    const auto [found, added] = map.try_emplace(key, Occurrences{place, place});
+    if (added) {
+        return std::nullopt;
+    }
+    const Occurrences before = found->second;
+    found->second.latest = place;
+    return before;
+}
+
+/// Configuration tools write "ParameterValue=0x101 ; note" and read 0x101, so a ";" that follows
+/// a blank starts a comment and the value ends before the blanks ahead of it. A value that is all
+/// comment becomes empty just after the "=": a value written there keeps a blank before the ";".
+void DropComment(std::string_view text, DcfKey& key) {
+    const std::string_view value = text.substr(key.valueBegin, key.valueEnd - key.valueBegin);
+    std::size_t semicolon = value.find(';');
+    while (semicolon != std::string_view::npos && !IsBlank(text[key.valueBegin + semicolon - 1])) {
+        semicolon = value.find(';', semicolon + 1);
+    }
+    if (semicolon == std::string_view::npos) {
+        return;
+    }
+    key.valueEnd = key.valueBegin + semicolon;
+    while (IsBlank(text[key.valueEnd - 1])) {
+        --key.valueEnd;
+    }
+    key.valueBegin = std::min(key.valueBegin, key.valueEnd);
 }
 
 } // namespace
@@ -68,48 +127,97 @@ std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
                : std::nullopt;
 }
 
-DcfDocument::DcfDocument(std::string text) : text_(std::move(text)) {
-    const std::size_t firstNewLine = text_.find('\n');
-    lineEnd_ =
-        firstNewLine != std::string::npos && firstNewLine > 0 && text_[firstNewLine - 1] == '\r'
-            ? "\r\n"
-            : "\n";
-    std::size_t lineNumber = 0;
-    for (std::size_t offset = 0; offset < text_.size();) {
-        const std::size_t newLine = text_.find('\n', offset);
-        const std::size_t next = newLine == std::string::npos ? text_.size() : newLine + 1;
-        std::string_view line(text_.data() + offset, next - offset);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-            line.remove_suffix(1);
-        }
-        ++lineNumber;
-        const std::string_view trimmed = TrimBlanks(line);
-        if (trimmed.starts_with('[') && trimmed.find(']') != std::string_view::npos) {
-            const std::string_view name = TrimBlanks(trimmed.substr(1, trimmed.find(']') - 1));
-            sections_.push_back({std::string(name), lineNumber, next, {}});
-            Index(sections_.size() - 1);
-        } else if (!sections_.empty() && !trimmed.empty() && !IsComment(trimmed)) {
-            DcfSection& section = sections_.back();
-            section.contentEnd = next;
-            const std::size_t equals = line.find('=');
-            const std::string_view key = TrimBlanks(line.substr(0, equals));
-            if (equals != std::string_view::npos && !key.empty()) {
-                const std::string_view value = TrimBlanks(line.substr(equals + 1));
-                const std::size_t begin =
-                    value.empty() ? offset + line.size()
-                                  : static_cast<std::size_t>(value.data() - text_.data());
-                section.keys.push_back(
-                    {std::string(key), lineNumber, begin, begin + value.size(), next});
-            }
-        }
-        offset = next;
+/// Builds the document line by line, and keeps what only the reading needs: where each name was
+/// seen, as views into the document's text, which stays in place while it is read.
+class DcfDocument::Reader {
+public:
+    explicit Reader(DcfDocument& document) : document_(document) {}
+
+    void Read(const IniLine& line);
+
+private:
+    void AddSection(const IniLine& line);
+    void NoteSectionRepeat(const std::optional<Occurrences>& sameName,
+                           const std::optional<Occurrences>& sameEntry, const IniLine& line);
+    void AddKey(const IniLine& line);
+
+    DcfDocument& document_;
+    NameOccurrences sectionsByName_;
+    std::unordered_map<std::uint32_t, Occurrences> sectionsById_;
+    /// The keys of the section being read, by their places in it.
+    NameOccurrences keysByName_;
+};
+
+void DcfDocument::Reader::Read(const IniLine& line) {
+    if (line.kind == IniLineKind::Section) {
+        AddSection(line);
+        return;
+    }
+    // Lines before the first section belong to none, and a new line of a section goes after its
+    // last line that says something, not after the blank lines and comments ahead of the next.
+    if (document_.sections_.empty() || line.kind == IniLineKind::Blank ||
+        line.kind == IniLineKind::Comment) {
+        return;
+    }
+    document_.sections_.back().contentEnd = line.end;
+    if (line.kind == IniLineKind::Key) {
+        AddKey(line);
     }
 }
 
-void DcfDocument::Index(std::size_t section) {
-    byName_.try_emplace(Lowered(sections_[section].name), section);
-    if (const auto id = ParseSectionId(sections_[section].name)) {
-        byId_.try_emplace(IdKey(*id), section);
+void DcfDocument::Reader::AddSection(const IniLine& line) {
+    const std::size_t place = document_.sections_.size();
+    document_.sections_.push_back({std::string(line.name), line.number, line.end, {}});
+    document_.repeatLines_.push_back(0);
+    keysByName_.clear();
+    document_.byName_.try_emplace(Lowered(line.name), place);
+    const std::optional<DcfSectionId> id = ParseSectionId(line.name);
+    if (id) {
+        document_.byId_.try_emplace(IdKey(*id), place);
+    }
+    const auto sameName = Record(sectionsByName_, line.name, place);
+    const auto sameEntry = id ? Record(sectionsById_, IdKey(*id), place) : std::nullopt;
+    NoteSectionRepeat(sameName, sameEntry, line);
+}
+
+/// Only the latest earlier section can still lack its repeat: each one before it got the next
+/// section of its name or entry when that came.
+void DcfDocument::Reader::NoteSectionRepeat(const std::optional<Occurrences>& sameName,
+                                            const std::optional<Occurrences>& sameEntry,
+                                            const IniLine& line) {
+    std::size_t firstLine = 0;
+    for (const std::optional<Occurrences>& before : {sameName, sameEntry}) {
+        if (!before) {
+            continue;
+        }
+        std::size_t& repeatLine = document_.repeatLines_[before->latest];
+        repeatLine = repeatLine == 0 ? line.number : repeatLine;
+        const std::size_t first = document_.sections_[before->first].line;
+        firstLine = firstLine == 0 ? first : std::min(firstLine, first);
+    }
+    if (firstLine != 0) {
+        document_.repeats_.push_back({std::string(line.name), firstLine, line.number});
+    }
+}
+
+void DcfDocument::Reader::AddKey(const IniLine& line) {
+    DcfSection& section = document_.sections_.back();
+    const std::size_t place = section.keys.size();
+    DcfKey key{std::string(line.name), line.number, line.valueBegin, line.valueEnd, line.end, 0};
+    DropComment(document_.text_, key);
+    section.keys.push_back(std::move(key));
+    if (const auto before = Record(keysByName_, line.name, place)) {
+        section.keys[before->latest].repeatIndex = place;
+        document_.repeats_.push_back({section.name + "/" + std::string(line.name),
+                                      section.keys[before->first].line, line.number});
+    }
+}
+
+DcfDocument::DcfDocument(std::string text)
+    : text_(std::move(text)), lineEnd_(IniLineEnd(text_, kLineEndWithoutLines)) {
+    Reader reader(*this);
+    for (const IniLine& line : IniLines(text_)) {
+        reader.Read(line);
     }
 }
 
@@ -131,4 +239,12 @@ const DcfKey* DcfDocument::FindKey(const DcfSection& section, std::string_view n
 
 std::string_view DcfDocument::Value(const DcfKey& key) const {
     return std::string_view(text_).substr(key.valueBegin, key.valueEnd - key.valueBegin);
+}
+
+std::size_t DcfDocument::RepeatLine(const DcfSection& section) const {
+    return repeatLines_[static_cast<std::size_t>(&section - sections_.data())];
+}
+
+const DcfKey* DcfDocument::RepeatOf(const DcfSection& section, const DcfKey& key) {
+    return key.repeatIndex == 0 ? nullptr : &section.keys[key.repeatIndex];
 }

@@ -1,15 +1,23 @@
 #include "DcfEntries.h"
 
 #include "DcfInteger.h"
+#include "common/IniText.h"
 
-#include <string>
+#include <charconv>
+#include <cstdio>
+#include <initializer_list>
 
 namespace {
 
 constexpr std::string_view kParameterValue = "ParameterValue";
 constexpr std::string_view kDefaultValue = "DefaultValue";
 constexpr std::string_view kDataType = "DataType";
+constexpr std::string_view kAccessType = "AccessType";
 constexpr std::string_view kCompactSubObj = "CompactSubObj";
+/// Access types under which a master leaves the device's own value.
+constexpr std::string_view kReadOnly = "ro";
+constexpr std::string_view kConstant = "const";
+constexpr int kSubIndexMax = 0xFF;
 
 /// The first of the keys that is present with a value.
 const DcfKey* ValueKey(const DcfSection& section, std::initializer_list<std::string_view> names) {
@@ -20,6 +28,30 @@ const DcfKey* ValueKey(const DcfSection& section, std::initializer_list<std::str
         }
     }
     return nullptr;
+}
+
+void AddFault(DcfEntry& entry, const std::string& text) {
+    entry.fault += (entry.fault.empty() ? "" : "; ") + text;
+}
+
+std::string Lines(std::size_t first, std::size_t second) {
+    return "lines " + std::to_string(first) + " and " + std::to_string(second);
+}
+
+/// Notes in entry.fault each of the section and its keys that the file gives twice.
+void NoteRepeats(const DcfDocument& document, const DcfSection& section,
+                 std::initializer_list<std::string_view> keys, DcfEntry& entry) {
+    if (const std::size_t repeat = document.RepeatLine(section)) {
+        AddFault(entry, "[" + section.name + "] is given twice (" + Lines(section.line, repeat) + ")");
+    }
+    for (const std::string_view name : keys) {
+        const DcfKey* key = DcfDocument::FindKey(section, name);
+        const DcfKey* repeat = key == nullptr ? nullptr : DcfDocument::RepeatOf(section, *key);
+        if (repeat != nullptr) {
+            AddFault(entry, "[" + section.name + "] " + key->name + " is given twice (" +
+                                Lines(key->line, repeat->line) + ")");
+        }
+    }
 }
 
 std::optional<std::uint16_t> DataTypeOf(const DcfDocument& document, const DcfSection& section) {
@@ -34,54 +66,149 @@ std::optional<std::uint16_t> DataTypeOf(const DcfDocument& document, const DcfSe
     return static_cast<std::uint16_t>(type.value);
 }
 
-DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std::uint16_t index,
-                      std::uint8_t sub) {
-    if (sub == 0) {
-        return {&object, DcfDocument::FindKey(object, kCompactSubObj), std::nullopt, true};
-    }
-    const std::optional<std::uint16_t> type = DataTypeOf(document, object);
-    const DcfSection* values =
-        document.FindSection(DcfSectionId{DcfSectionId::Kind::CompactValues, index, 0});
-    if (values != nullptr) {
-        // The keys of a compact array's values are its sub-indices in decimal.
-        if (const DcfKey* key = ValueKey(*values, {std::to_string(sub)})) {
-            return {values, key, type, true};
-        }
-    }
-    return {&object, ValueKey(object, {kParameterValue, kDefaultValue}), type, true};
+std::string_view AccessTypeOf(const DcfDocument& document, const DcfSection& section) {
+    const DcfKey* key = DcfDocument::FindKey(section, kAccessType);
+    return key == nullptr ? std::string_view() : document.Value(*key);
 }
 
-int CompactCount(const DcfDocument& document, const DcfSection& object) {
+/// The entry's description in the object's section: its data type, access type and repeats.
+DcfEntry Described(const DcfDocument& document, const DcfSection& section, bool compact) {
+    DcfEntry entry;
+    entry.section = &section;
+    entry.dataType = DataTypeOf(document, section);
+    entry.accessType = AccessTypeOf(document, section);
+    entry.compact = compact;
+    NoteRepeats(document, section,
+                {kParameterValue, kDefaultValue, kDataType, kAccessType, kCompactSubObj}, entry);
+    return entry;
+}
+
+/// The sub-index a key of a compact array's "Value" section stands for: decimal, leading zeros
+/// allowed, or "0x" hexadecimal.
+std::optional<int> SubIndexOfKey(std::string_view name) {
+    const bool hex = name.starts_with("0x") || name.starts_with("0X");
+    if (hex) {
+        name.remove_prefix(2);
+    }
+    int sub = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), sub, hex ? 16 : 10);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size() || sub < 0 ||
+        sub > kSubIndexMax) {
+        return std::nullopt;
+    }
+    return sub;
+}
+
+/// The keys of the "Value" section that stand for the sub-index: the first, and a later one
+/// written the same or another way ("1" and "01"), if any.
+std::pair<const DcfKey*, const DcfKey*> SubIndexKeys(const DcfSection& values, std::uint8_t sub) {
+    std::pair<const DcfKey*, const DcfKey*> found;
+    for (const DcfKey& key : values.keys) {
+        if (SubIndexOfKey(key.name) != sub) {
+            continue;
+        }
+        if (found.first != nullptr) {
+            found.second = &key;
+            break;
+        }
+        found.first = &key;
+    }
+    return found;
+}
+
+DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std::uint16_t index,
+                      std::uint8_t sub) {
+    DcfEntry entry = Described(document, object, true);
+    if (sub == SubIndex::kHighest) {
+        entry.key = DcfDocument::FindKey(object, kCompactSubObj);
+        return entry;
+    }
+    const DcfSection* values =
+        document.FindSection(DcfSectionId{DcfSectionId::Kind::CompactValues, index, 0});
+    const auto [key, repeat] =
+        values == nullptr ? std::pair<const DcfKey*, const DcfKey*>() : SubIndexKeys(*values, sub);
+    if (key == nullptr) {
+        entry.key = ValueKey(object, {kParameterValue, kDefaultValue});
+        return entry;
+    }
+    NoteRepeats(document, *values, {}, entry);
+    const std::string where = "[" + values->name + "] " + key->name + ", line " +
+                              std::to_string(key->line);
+    if (repeat != nullptr) {
+        AddFault(entry, "[" + values->name + "] sub-index " + std::to_string(sub) +
+                            " is given twice (" + Lines(key->line, repeat->line) + ")");
+    }
+    if (key->valueEnd == key->valueBegin) {
+        AddFault(entry, where + ": the value is empty");
+    }
+    entry.section = values;
+    entry.key = key;
+    return entry;
+}
+
+/// CompactSubObj of the object: 0 where it has none; nothing where it cannot be read.
+std::optional<int> CompactCount(const DcfDocument& document, const DcfSection& object) {
     const DcfKey* compact = DcfDocument::FindKey(object, kCompactSubObj);
     if (compact == nullptr) {
         return 0;
     }
     const DcfInteger count = ParseDcfInteger(document.Value(*compact), std::nullopt);
-    return count.error == DcfIntegerError::None && count.value > 0 && count.value <= 0xFF
-               ? static_cast<int>(count.value)
-               : 0;
+    if (count.error != DcfIntegerError::None || count.value < 0 || count.value > kSubIndexMax) {
+        return std::nullopt;
+    }
+    return static_cast<int>(count.value);
+}
+
+DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& object) {
+    DcfEntry entry = Described(document, object, true);
+    const DcfKey& key = *DcfDocument::FindKey(object, kCompactSubObj);
+    AddFault(entry, "[" + object.name + "] " + key.name + ", line " + std::to_string(key.line) +
+                        ": \"" + std::string(document.Value(key)) +
+                        "\" is not a number of sub-entries from 0 to 255");
+    return entry;
 }
 
 } // namespace
 
+std::string EntryName(const ObjectEntry& entry) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04Xsub%X", static_cast<unsigned>(entry.index),
+                  static_cast<unsigned>(entry.sub));
+    return name;
+}
+
+bool DcfEntry::ReadOnly() const {
+    return SameName(accessType, kReadOnly) || SameName(accessType, kConstant);
+}
+
+const DcfKey* CompactValueKey(const DcfSection& values, std::uint8_t sub) {
+    return SubIndexKeys(values, sub).first;
+}
+
 const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index) {
     const DcfSection* object =
         document.FindSection(DcfSectionId{DcfSectionId::Kind::Object, index, 0});
-    return object != nullptr && CompactCount(document, *object) > 0 ? object : nullptr;
+    return object != nullptr && CompactCount(document, *object).value_or(0) > 0 ? object : nullptr;
 }
 
-std::optional<DcfEntry> FindEntry(const DcfDocument& document, std::uint16_t index,
-                                  std::uint8_t sub) {
+std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& id) {
     if (const DcfSection* own =
-            document.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, index, sub})) {
-        return DcfEntry{own, ValueKey(*own, {kParameterValue, kDefaultValue}),
-                        DataTypeOf(document, *own), false};
+            document.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, id.index, id.sub})) {
+        DcfEntry entry = Described(document, *own, false);
+        entry.key = ValueKey(*own, {kParameterValue, kDefaultValue});
+        return entry;
     }
     const DcfSection* object =
-        document.FindSection(DcfSectionId{DcfSectionId::Kind::Object, index, 0});
-    const int compactCount = object == nullptr ? 0 : CompactCount(document, *object);
-    if (compactCount > 0 && sub <= compactCount) {
-        return CompactEntry(document, *object, index, sub);
+        document.FindSection(DcfSectionId{DcfSectionId::Kind::Object, id.index, 0});
+    if (object == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<int> count = CompactCount(document, *object);
+    if (!count) {
+        return UnreadableCompactCount(document, *object);
+    }
+    if (*count > 0 && id.sub <= *count) {
+        return CompactEntry(document, *object, id.index, id.sub);
     }
     return std::nullopt;
 }

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "DcfDocument.h"
+#include "signature/ObjectDictionary.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+
+/// "1301sub5", as configuration files name the entry's section.
+std::string EntryName(const ObjectEntry& entry);
 
 /// Where the value of one object dictionary entry stands in a file.
 struct DcfEntry {
@@ -14,15 +20,26 @@ struct DcfEntry {
     const DcfKey* key = nullptr;
     /// DataType of the entry, when the file says it.
     std::optional<std::uint16_t> dataType;
+    /// AccessType of the entry as the file writes it; empty when it says none.
+    std::string_view accessType;
     /// Kept in an array written with CompactSubObj.
     bool compact = false;
+    /// Why the file's description of the entry cannot be relied on (given twice, an empty or
+    /// unreadable value of a compact array), with the lines; empty when it can.
+    std::string fault;
+
+    /// A master does not download an entry it may only read: the device keeps its own value.
+    bool ReadOnly() const;
 };
 
-/// The entry index/sub as the file describes it: "ParameterValue" over "DefaultValue" in its own
-/// section "1301sub5", or in an array written with CompactSubObj, its key in the "13FFValue"
-/// section over the object's own values. Nothing when the file does not describe the entry.
-std::optional<DcfEntry> FindEntry(const DcfDocument& document, std::uint16_t index,
-                                  std::uint8_t sub);
+/// The entry as the file describes it: "ParameterValue" over "DefaultValue" in its own section
+/// "1301sub5", or in an array written with CompactSubObj, its key in the "13FFValue" section over
+/// the object's own values. Nothing when the file does not describe the entry.
+std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& entry);
 
 /// The object's section when it keeps its sub-entries compact (CompactSubObj above 0).
 const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index);
+
+/// The key of a compact array's "Value" section that stands for the sub-index, whichever way the
+/// number is written ("1", "01", "0x1"); nullptr when there is none.
+const DcfKey* CompactValueKey(const DcfSection& values, std::uint8_t sub);

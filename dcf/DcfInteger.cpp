@@ -1,14 +1,13 @@
 #include "DcfInteger.h"
 
-#include "DcfText.h"
+#include "common/IniText.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr std::string_view kNodeId = "$NODEID";
-/// Far beyond every CANopen integer type, and far from overflowing a sum of a few terms.
+/// Far beyond every CANopen integer type, and far from overflowing a sum with the node-ID.
 constexpr std::int64_t kMagnitudeMax = std::int64_t{1} << 40;
 
 int DigitValue(char c) {
@@ -39,9 +38,10 @@ std::optional<std::int64_t> Digits(std::string_view digits, int base) {
     return value;
 }
 
-std::optional<std::int64_t> Number(std::string_view text) {
-    const bool negative = text.starts_with('-');
-    if (negative) {
+/// An integer in decimal, "0x" hexadecimal or octal with a leading 0, after a sign if withSign.
+std::optional<std::int64_t> Number(std::string_view text, bool withSign) {
+    const bool negative = withSign && text.starts_with('-');
+    if (negative || (withSign && text.starts_with('+'))) {
         text.remove_prefix(1);
     }
     std::optional<std::int64_t> magnitude;
@@ -58,6 +58,38 @@ std::optional<std::int64_t> Number(std::string_view text) {
     return magnitude;
 }
 
+std::size_t FindNodeId(std::string_view text) {
+    for (std::size_t at = text.find('$'); at != std::string_view::npos;
+         at = text.find('$', at + 1)) {
+        if (SameName(text.substr(at, kNodeId.size()), kNodeId)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+/// What a sum adds to the node-ID: "$NODEID", "$NODEID+n", "$NODEID-n" or "n+$NODEID", the only
+/// sums configuration files define; nothing for any other text.
+std::optional<std::int64_t> NodeIdOffset(std::string_view text) {
+    const std::size_t at = FindNodeId(text);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view before = TrimBlanks(text.substr(0, at));
+    const std::string_view after = TrimBlanks(text.substr(at + kNodeId.size()));
+    if (before.empty() && after.empty()) {
+        return 0;
+    }
+    if (before.empty() && (after.starts_with('+') || after.starts_with('-'))) {
+        const auto number = Number(TrimBlanks(after.substr(1)), false);
+        return number && after.starts_with('-') ? -*number : number;
+    }
+    if (after.empty() && before.ends_with('+')) {
+        return Number(TrimBlanks(before.substr(0, before.size() - 1)), true);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId) {
@@ -65,25 +97,15 @@ DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId) {
     if (text.empty()) {
         return {0, DcfIntegerError::Empty};
     }
-    DcfInteger result;
-    bool more = true;
-    while (more) {
-        const std::size_t plus = text.find('+');
-        more = plus != std::string_view::npos;
-        const std::string_view term = TrimBlanks(text.substr(0, plus));
-        if (SameName(term, kNodeId)) {
-            if (!nodeId) {
-                return {0, DcfIntegerError::NoNodeId};
-            }
-            result.value += *nodeId;
-        } else if (const auto number = Number(term)) {
-            result.value += *number;
-        } else {
-            return {0, DcfIntegerError::Malformed};
-        }
-        // Far out of every type's range already: it stays so, and the sum cannot overflow.
-        result.value = std::clamp(result.value, -kMagnitudeMax, kMagnitudeMax);
-        text = more ? text.substr(plus + 1) : std::string_view();
+    if (const auto number = Number(text, true)) {
+        return {*number, DcfIntegerError::None};
     }
-    return result;
+    const std::optional<std::int64_t> offset = NodeIdOffset(text);
+    if (!offset) {
+        return {0, DcfIntegerError::Malformed};
+    }
+    if (!nodeId) {
+        return {0, DcfIntegerError::NoNodeId};
+    }
+    return {*nodeId + *offset, DcfIntegerError::None};
 }

@@ -8,7 +8,8 @@
 enum class DcfIntegerError {
     None,
     Empty,
-    /// Not decimal, "0x" hexadecimal or octal with a leading 0, nor a sum with $NODEID.
+    /// Not decimal, "0x" hexadecimal or octal with a leading 0, nor the node-ID plus or minus one
+    /// such number.
     Malformed,
     /// A $NODEID formula, but the file names no node-ID and none was given.
     NoNodeId,
@@ -22,7 +23,8 @@ struct DcfInteger {
 /// The largest node-ID of a CANopen network.
 inline constexpr int kNodeIdMax = 127;
 
-/// A value as configuration tools write it: an integer in decimal (with an optional minus), "0x"
-/// hexadecimal or octal with a leading 0, or a sum of such integers and $NODEID
-/// ("$NODEID+0x180", "0x80+$NODEID").
+/// A value as configuration tools write it: an integer in decimal, "0x" hexadecimal or octal with
+/// a leading 0, with an optional sign; or the node-ID plus or minus one such integer
+/// ("$NODEID", "$NODEID+0x180", "$NODEID-1", "0x80+$NODEID"). Other sums ("0x10+0xF5",
+/// "$NODEID+$NODEID") are malformed: masters do not agree on them.
 DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId);

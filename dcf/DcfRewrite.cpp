@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -28,8 +30,8 @@ public:
     Rewriter(const DcfDocument& document, std::optional<int> nodeId)
         : document_(document), nodeId_(nodeId) {}
 
-    /// False when the file does not describe the entry.
-    bool Store(const DcfEntryWrite& write);
+    /// Why the entry may not be written; empty when it is stored.
+    std::string Store(const DcfEntryWrite& write);
     void AddPendingValueSections();
     std::string Apply() const;
 
@@ -47,7 +49,9 @@ private:
     std::string NewLine(const DcfSection& section, std::string_view line) const {
         return OpenLineEnd(section).append(line).append(document_.LineEnd());
     }
-    void StoreCompact(const DcfSection& object, const DcfEntryWrite& write);
+    void StoreCompact(const DcfSection& object, const DcfEntry& entry, const DcfEntryWrite& write);
+    /// Sets the NrOfEntries of a "Value" section to the count of its keys once added are added.
+    void CountKeys(const DcfSection& values, std::size_t added);
 
     const DcfDocument& document_;
     std::optional<int> nodeId_;
@@ -55,6 +59,10 @@ private:
     /// Keys to add to compact arrays, by object section: existing "Value" section or none.
     std::map<const DcfSection*, std::vector<DcfEntryWrite>> compactAdditions_;
 };
+
+bool IsSubIndexKey(const DcfKey& key) {
+    return !key.name.empty() && std::isdigit(static_cast<unsigned char>(key.name.front()));
+}
 
 bool SameNumber(const DcfDocument& document, const DcfKey& key, std::int64_t value,
                 std::optional<int> nodeId) {
@@ -77,43 +85,60 @@ std::string Rewriter::OpenLineEnd(const DcfSection& section) const {
     return open ? std::string(document_.LineEnd()) : std::string();
 }
 
-void Rewriter::StoreCompact(const DcfSection& object, const DcfEntryWrite& write) {
-    const std::optional<DcfEntry> entry = FindEntry(document_, write.entry.index, write.entry.sub);
-    if (entry && entry->key != nullptr && entry->section != &object) {
-        Replace(*entry->key, write);
+void Rewriter::StoreCompact(const DcfSection& object, const DcfEntry& entry,
+                            const DcfEntryWrite& write) {
+    if (entry.key != nullptr && entry.section != &object) {
+        Replace(*entry.key, write);
         return;
     }
-    if (entry && entry->key != nullptr &&
-        SameNumber(document_, *entry->key, write.value, nodeId_)) {
+    if (entry.key != nullptr && SameNumber(document_, *entry.key, write.value, nodeId_)) {
         return;
     }
     compactAdditions_[&object].push_back(write);
     changes.push_back({EntryName(write.entry), 0, {}, write.text});
 }
 
-bool Rewriter::Store(const DcfEntryWrite& write) {
-    const DcfEntryId& id = write.entry;
-    if (const DcfSection* own =
-            document_.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, id.index, id.sub})) {
-        if (const DcfKey* key = DcfDocument::FindKey(*own, kParameterValue)) {
+std::string Rewriter::Store(const DcfEntryWrite& write) {
+    const std::optional<DcfEntry> entry = FindEntry(document_, write.entry);
+    if (!entry) {
+        return "the file has no entry " + EntryName(write.entry) + "; it is not added";
+    }
+    if (!entry->fault.empty()) {
+        return EntryName(write.entry) + ": " + entry->fault;
+    }
+    if (!entry->compact) {
+        if (const DcfKey* key = DcfDocument::FindKey(*entry->section, kParameterValue)) {
             Replace(*key, write);
-        } else {
-            const std::optional<DcfEntry> entry = FindEntry(document_, id.index, id.sub);
-            if (entry && entry->key != nullptr &&
-                SameNumber(document_, *entry->key, write.value, nodeId_)) {
-                return true;
-            }
-            Insert(own->contentEnd, NewLine(*own, std::string(kParameterValue) + "=" + write.text));
-            changes.push_back({EntryName(id), 0, {}, write.text});
+        } else if (entry->key == nullptr ||
+                   !SameNumber(document_, *entry->key, write.value, nodeId_)) {
+            Insert(entry->section->contentEnd,
+                   NewLine(*entry->section, std::string(kParameterValue) + "=" + write.text));
+            changes.push_back({EntryName(write.entry), 0, {}, write.text});
         }
-        return true;
+        return {};
     }
-    const DcfSection* object = CompactObject(document_, id.index);
-    if (object == nullptr || !FindEntry(document_, id.index, id.sub)) {
-        return false;
+    const DcfSection* object = CompactObject(document_, write.entry.index);
+    if (object == nullptr || write.entry.sub == SubIndex::kHighest) {
+        return EntryName(write.entry) + " is the count of a compact array; it is not written";
     }
-    StoreCompact(*object, write);
-    return true;
+    StoreCompact(*object, *entry, write);
+    return {};
+}
+
+void Rewriter::CountKeys(const DcfSection& values, std::size_t added) {
+    const DcfKey* count = DcfDocument::FindKey(values, kNrOfEntries);
+    if (count == nullptr) {
+        return;
+    }
+    const std::size_t keys = static_cast<std::size_t>(
+        std::ranges::count_if(values.keys, [](const DcfKey& key) { return IsSubIndexKey(key); }));
+    const std::string after = std::to_string(keys + added);
+    if (document_.Value(*count) != after) {
+        edits_.push_back({count->valueBegin, count->valueEnd - count->valueBegin, after,
+                          edits_.size()});
+        changes.push_back({values.name + " " + count->name, count->line,
+                           std::string(document_.Value(*count)), after});
+    }
 }
 
 void Rewriter::AddPendingValueSections() {
@@ -136,15 +161,7 @@ void Rewriter::AddPendingValueSections() {
             continue;
         }
         Insert(values->contentEnd, OpenLineEnd(*values) + lines);
-        if (const DcfKey* count = DcfDocument::FindKey(*values, kNrOfEntries)) {
-            const DcfInteger before = ParseDcfInteger(document_.Value(*count), std::nullopt);
-            if (before.error == DcfIntegerError::None) {
-                const std::string after =
-                    std::to_string(before.value + static_cast<std::int64_t>(writes.size()));
-                edits_.push_back(
-                    {count->valueBegin, count->valueEnd - count->valueBegin, after, edits_.size()});
-            }
-        }
+        CountKeys(*values, writes.size());
     }
 }
 
@@ -158,6 +175,11 @@ std::string Rewriter::Apply() const {
     result.reserve(text.size() + 256);
     std::size_t at = 0;
     for (const Edit& edit : ordered) {
+        // Insertions may share a place; a replacement must have its bytes to itself.
+        if (edit.offset < at) {
+            throw std::logic_error("two changes of one place of the file at byte " +
+                                   std::to_string(edit.offset));
+        }
         result.append(text, at, edit.offset - at);
         result += edit.text;
         at = edit.offset + edit.length;
@@ -184,8 +206,10 @@ DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryW
     Rewriter rewriter(document, nodeId);
     DcfRewrite rewrite;
     for (const DcfEntryWrite& write : writes) {
-        if (!rewriter.Store(write)) {
-            rewrite.missingEntry = write.entry;
+        std::string refusal = rewriter.Store(write);
+        if (!refusal.empty()) {
+            rewrite.refusedEntry = write.entry;
+            rewrite.refusal = std::move(refusal);
             return rewrite;
         }
     }

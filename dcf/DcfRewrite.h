@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DcfDocument.h"
-#include "DcfSignatureObjects.h"
+#include "signature/ObjectDictionary.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,13 +11,14 @@
 
 /// A value to store in an entry, and the text to store it as.
 struct DcfEntryWrite {
-    DcfEntryId entry;
+    ObjectEntry entry;
     std::int64_t value;
     std::string text;
 };
 
 /// One value that a rewrite changes.
 struct DcfChange {
+    /// The entry ("1301sub5"), or the section and key of a count that changes with it.
     std::string entry;
     /// Line of the value in the file before, 0 for a value the file did not hold.
     std::size_t line = 0;
@@ -27,8 +28,10 @@ struct DcfChange {
 };
 
 struct DcfRewrite {
-    /// Nothing when every entry is in the file; else the first one that is not.
-    std::optional<DcfEntryId> missingEntry;
+    /// Nothing when every entry is in the file and may be written; else the first one that is not
+    /// or may not, and why.
+    std::optional<ObjectEntry> refusedEntry;
+    std::string refusal;
     std::string text;
     std::vector<DcfChange> changes;
 };
@@ -36,8 +39,11 @@ struct DcfRewrite {
 /// The file's text with the values stored, and nothing else changed, byte for byte: an entry
 /// whose value already comes to the same number (a $NODEID formula included) keeps its text; an
 /// entry's own section gets its ParameterValue replaced or added after its last line; an array
-/// kept compact gets the value in its "Value" section, which is made when it is missing. An entry
-/// the file does not describe is never added.
+/// kept compact gets the value in its "Value" section where its key stands, however the key writes
+/// the sub-index, or as a new key (the section made when it is missing, its NrOfEntries the count
+/// of its keys). An entry the file does not describe, or describes in a way that cannot be relied
+/// on, is never written. Two writes to one place are a fault of the caller: std::logic_error, and
+/// nothing is written.
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,
                           std::optional<int> nodeId);
 

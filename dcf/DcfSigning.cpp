@@ -2,14 +2,14 @@
 
 namespace {
 
-std::string Refusals(const std::array<DcfSignatureCheck, 4>& checks) {
+std::string Refusals(const DcfChecks& checks) {
     std::string refusals;
     for (const DcfSignatureCheck& check : checks) {
         if (check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete) {
             if (!refusals.empty()) {
                 refusals += '\n';
             }
-            refusals.append(check.objects->layout->name)
+            refusals.append(check.layout->name)
                 .append(" is ")
                 .append(VerdictName(check.verdict))
                 .append(": ")
@@ -19,31 +19,30 @@ std::string Refusals(const std::array<DcfSignatureCheck, 4>& checks) {
     return refusals;
 }
 
-} // namespace
-
-std::vector<DcfEntryWrite> SignatureWrites(const std::array<DcfSignatureCheck, 4>& checks) {
+/// The entry writes that store each computed signature of the checks.
+std::vector<DcfEntryWrite> SignatureWrites(const DcfChecks& checks) {
     std::vector<DcfEntryWrite> writes;
     for (const DcfSignatureCheck& check : checks) {
         if (check.computed) {
-            writes.push_back(
-                {check.objects->stored, *check.computed, SignatureText(*check.computed)});
+            writes.push_back({check.layout->stored, *check.computed, SignatureText(*check.computed)});
         }
     }
     return writes;
 }
 
-DcfSigning SignDcf(const DcfDocument& document, const std::array<DcfSignatureCheck, 4>& checks,
-                   std::optional<int> nodeId) {
+} // namespace
+
+DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId) {
     DcfSigning signing;
+    const DcfChecks checks = CheckDcf(document, nodeId);
     signing.message = Refusals(checks);
     if (!signing.message.empty()) {
         return signing;
     }
-    const std::vector<DcfEntryWrite> writes = SignatureWrites(checks);
-    DcfRewrite rewrite = RewriteEntries(document, writes, DcfNodeId(document, nodeId));
-    if (rewrite.missingEntry) {
-        signing.message = "the file has no entry " + EntryName(*rewrite.missingEntry) +
-                          " for the signature; it is not added";
+    DcfRewrite rewrite =
+        RewriteEntries(document, SignatureWrites(checks), DcfNodeId(document, nodeId));
+    if (rewrite.refusedEntry) {
+        signing.message = rewrite.refusal;
         return signing;
     }
     signing.changes = std::move(rewrite.changes);

@@ -23,11 +23,7 @@ struct DcfSigning {
     std::string message;
 };
 
-/// Stores the computed signature of every tab whose parameters the file holds, as "0x" and four
-/// upper-case hexadecimal digits, and changes nothing else. Refused when a tab is refused or
-/// incomplete, or when the file has no entry for the signature of a tab it configures.
-DcfSigning SignDcf(const DcfDocument& document, const std::array<DcfSignatureCheck, 4>& checks,
-                   std::optional<int> nodeId);
-
-/// The entry writes that store each computed signature of the checks.
-std::vector<DcfEntryWrite> SignatureWrites(const std::array<DcfSignatureCheck, 4>& checks);
+/// Stores the computed signature of every signature the file configures, as "0x" and four
+/// upper-case hexadecimal digits, and changes nothing else. Refused when one of them is refused
+/// or incomplete, or when the file has no entry for it, or one that cannot be written.
+DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId);

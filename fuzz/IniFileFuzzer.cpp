@@ -141,9 +141,11 @@ std::string_view Trimmed(std::string_view text) {
                : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+/// The text cut at every "\n" and every "\r": a "\r\n" leaves an empty piece between, which
+/// compares equal before and after a write as any other piece does.
 std::vector<std::string_view> SplitAtNewLines(std::string_view text) {
     std::vector<std::string_view> pieces;
-    for (std::size_t newLine; (newLine = text.find('\n')) != std::string_view::npos;) {
+    for (std::size_t newLine; (newLine = text.find_first_of("\r\n")) != std::string_view::npos;) {
         pieces.push_back(text.substr(0, newLine));
         text.remove_prefix(newLine + 1);
     }
@@ -193,7 +195,7 @@ bool HasSection(std::string_view content, std::string_view section) {
 /// the file has no such section; a line end first when they follow a last line that had none.
 bool IsOwnBlock(std::string_view block, bool afterOpenLine, bool withHeader, const Write& write,
                 std::string_view value) {
-    for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+    for (const std::string_view lineEnd : {"\n", "\r\n", "\r"}) {
         std::string_view lines = block;
         if (afterOpenLine) {
             if (!lines.starts_with(lineEnd)) {
@@ -226,7 +228,8 @@ bool OnlyLinesInserted(std::string_view before, std::string_view after, const Wr
     const bool withHeader = !HasSection(before, write.section);
     for (std::size_t at = before.size() - std::min(suffix, before.size());
          at <= std::min(prefix, before.size()); ++at) {
-        const bool lineStart = at == 0 || before[at - 1] == '\n';
+        const bool lineStart = at == 0 || before[at - 1] == '\n' ||
+                               (before[at - 1] == '\r' && before.substr(at, 1) != "\n");
         if ((lineStart || at == before.size()) &&
             IsOwnBlock(after.substr(at, blockSize), !lineStart, withHeader, write, value)) {
             return true;
@@ -324,11 +327,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the written value does not read back (a file over the size limit is not read)",
              content, after);
     }
-    // Only a last line that ends in a lone "\r" may read differently once the write has given it
-    // a line end: the "\r" then belongs to the line end.
     ExpectReadAsReference(ini, after, write, content, after);
     const auto settingsAfter = ReadSettings(ini);
-    for (std::size_t i = 0; i < settingsAfter.size() && !content.ends_with('\r'); ++i) {
+    for (std::size_t i = 0; i < settingsAfter.size(); ++i) {
         const SettingsEntry& entry = kSettingsEntries[i];
         const bool written =
             SameName(entry.section, write.section) && SameName(entry.key, write.key);

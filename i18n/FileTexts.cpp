@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 16> kTexts{{
+constexpr std::array<Texts, 18> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -28,8 +28,13 @@ constexpr std::array<Texts, 16> kTexts{{
     {u"In %1 kann nicht geschrieben werden", u"%1 cannot be written"},
     {u"Es ist keine Gerätekonfiguration geöffnet (Strg+O)",
      u"No device configuration is open (Ctrl+O)"},
-    {u"Die Datei hat keinen Eintrag %1; es wurde nichts geschrieben",
-     u"The file has no entry %1; nothing was written"},
+    {u"Es wurde nichts geschrieben: %1", u"Nothing was written: %1"},
+    {u"%1 ist keine Gerätekonfiguration (kein Abschnitt [FileInfo], [DeviceInfo] oder eines "
+     u"Objekts)",
+     u"%1 is not a device configuration file (no [FileInfo], [DeviceInfo] or object section)"},
+    {u"%1 und %2 geben %3 verschiedene Werte; die Datei hat nur einen. Es wurde nichts "
+     u"geschrieben.",
+     u"%1 and %2 give %3 different values; the file holds only one. Nothing was written."},
     {u"Diese Werte in %1 ändern?", u"Change these values in %1?"},
     {u"Die Datei enthält diese Werte schon", u"The file holds these values already"},
 }};

@@ -20,8 +20,12 @@ enum class FileText {
     CannotRead,
     CannotWrite,
     NoFileOpen,
-    /// %1 the entry, e.g. 13FFsub1.
-    NoEntry,
+    /// %1 why, as the command line says it.
+    NotWritten,
+    /// %1 the file.
+    NotConfiguration,
+    /// %1 and %2 the two fields with their values, %3 the entry they share.
+    ValuesDiffer,
     /// %1 the file.
     ConfirmSave,
     NothingToSave,

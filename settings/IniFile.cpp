@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
 #include "SafeFile.h"
+#include "common/IniText.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -17,34 +17,9 @@ constexpr std::string_view kNativeLineEnd = "\r\n";
 constexpr std::string_view kNativeLineEnd = "\n";
 #endif
 
-/// Editors that save "UTF-8 with signature" put this before the first section.
-constexpr std::string_view kUtf8Signature = "\xEF\xBB\xBF";
-
 constexpr std::uint64_t kDecimalMax = 2147483647;
 /// Hexadecimal values are 32-bit patterns, so eight digits after the leading zeros at most.
 constexpr std::size_t kHexDigitsMax = 8;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
-}
 
 std::string Utf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -55,55 +30,6 @@ EIniFileException CannotWrite(const std::filesystem::path& path) {
     std::string message(kCannotWriteText);
     message.replace(message.find("%s"), 2, Utf8(path));
     return EIniFileException(std::move(message));
-}
-
-/// One line of the file: its text without the line end, and where the next line begins.
-struct Line {
-    std::string_view text;
-    std::size_t end = 0;
-};
-
-/// The next line from offset on; a "\r" just before the "\n" belongs to the line end.
-Line LineAt(std::string_view content, std::size_t offset) {
-    const std::size_t newLine = content.find('\n', offset);
-    Line line{content.substr(offset, newLine - offset),
-              newLine == std::string_view::npos ? content.size() : newLine + 1};
-    if (newLine != std::string_view::npos && line.text.ends_with('\r')) {
-        line.text.remove_suffix(1);
-    }
-    if (offset == 0 && line.text.starts_with(kUtf8Signature)) {
-        line.text.remove_prefix(kUtf8Signature.size());
-    }
-    return line;
-}
-
-/// New lines follow the file's own line ends, judged by its first line.
-std::string_view LineEndOf(std::string_view content) {
-    const std::size_t newLine = content.find('\n');
-    if (newLine == std::string_view::npos) {
-        return kNativeLineEnd;
-    }
-    return newLine > 0 && content[newLine - 1] == '\r' ? "\r\n" : "\n";
-}
-
-std::optional<std::string_view> SectionName(std::string_view text) {
-    text = Trim(text);
-    const std::size_t close = text.find(']');
-    if (!text.starts_with('[') || close == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return Trim(text.substr(1, close - 1));
-}
-
-/// A key line is "key=value"; comment lines are never keys, whatever they hold.
-std::optional<std::string_view> KeyName(std::string_view text) {
-    const std::string_view trimmed = Trim(text);
-    const std::size_t equals = text.find('=');
-    if (trimmed.starts_with(';') || trimmed.starts_with('#') || equals == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::string_view key = Trim(text.substr(0, equals));
-    return key.empty() ? std::nullopt : std::optional(key);
 }
 
 /// Where a key of a section stands in the file, as far as either exists.
@@ -117,24 +43,16 @@ struct KeyPlace {
     std::size_t valueEnd = 0;
 };
 
-void SetValue(KeyPlace& place, std::string_view content, const Line& line) {
-    const std::string_view value = Trim(line.text.substr(line.text.find('=') + 1));
-    place.keyFound = true;
-    place.valueBegin = static_cast<std::size_t>(value.data() - content.data());
-    place.valueEnd = place.valueBegin + value.size();
-}
-
+/// The first section of that name counts, and in it the first key of that name.
 KeyPlace FindKey(std::string_view content, std::string_view section, std::string_view key) {
     KeyPlace place;
     bool inSection = false;
-    for (std::size_t offset = 0; offset < content.size();) {
-        const Line line = LineAt(content, offset);
-        offset = line.end;
-        if (const auto name = SectionName(line.text)) {
+    for (const IniLine& line : IniLines(content)) {
+        if (line.kind == IniLineKind::Section) {
             if (place.sectionFound) {
                 break;
             }
-            inSection = place.sectionFound = SameName(*name, section);
+            inSection = place.sectionFound = SameName(line.name, section);
             if (inSection) {
                 place.sectionEnd = line.end;
             }
@@ -143,12 +61,14 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
         if (!inSection) {
             continue;
         }
-        if (!Trim(line.text).empty()) {
+        // Comments and unknown lines belong to the section as much as its keys do.
+        if (line.kind != IniLineKind::Blank) {
             place.sectionEnd = line.end;
         }
-        const auto name = KeyName(line.text);
-        if (!place.keyFound && name && SameName(*name, key)) {
-            SetValue(place, content, line);
+        if (!place.keyFound && line.kind == IniLineKind::Key && SameName(line.name, key)) {
+            place.keyFound = true;
+            place.valueBegin = line.valueBegin;
+            place.valueEnd = line.valueEnd;
         }
     }
     return place;
@@ -161,11 +81,12 @@ std::string WithValue(std::string_view content, std::string_view section, std::s
     if (place.keyFound) {
         return result.replace(place.valueBegin, place.valueEnd - place.valueBegin, value);
     }
-    const std::string_view lineEnd = LineEndOf(content);
+    // New lines follow the file's own line ends, judged by its first line.
+    const std::string_view lineEnd = IniLineEnd(content, kNativeLineEnd);
     const std::size_t at = place.sectionFound ? place.sectionEnd : content.size();
     std::string lines;
     // The new lines start a line of their own after a last line without a line end.
-    if (at > 0 && content[at - 1] != '\n') {
+    if (LastLineOpen(content.substr(0, at))) {
         lines.append(lineEnd);
     }
     if (!place.sectionFound) {
@@ -176,7 +97,7 @@ std::string WithValue(std::string_view content, std::string_view section, std::s
 }
 
 int HexDigit(char c) {
-    const char lower = AsciiLower(c);
+    const char lower = LowerAscii(c);
     if (lower >= '0' && lower <= '9') {
         return lower - '0';
     }
@@ -236,8 +157,8 @@ std::size_t HexPrefixLength(std::string_view text) {
 /// either a hexadecimal prefix with hexadecimal digits or decimal digits, to the end. Leading
 /// blanks are gone with the trimming.
 std::optional<std::int32_t> ParseInteger(std::string_view valueText) {
-    std::string text(Trim(valueText));
-    if (text.size() > 2 && text[0] == '0' && AsciiLower(text[1]) == 'x') {
+    std::string text(TrimBlanks(valueText));
+    if (text.size() > 2 && text[0] == '0' && LowerAscii(text[1]) == 'x') {
         text.replace(0, 2, "$");
     }
     std::string_view rest = text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalculationWindow.h"
+#include "ObjectDictionary.h"
 #include "ParameterRecord.h"
 
 #include <cstddef>
@@ -45,6 +46,8 @@ struct FieldRule {
     std::u16string_view designText;
     /// The field's name on the command line ("cob-id1").
     std::string_view name;
+    /// The object dictionary entry the device keeps the value in.
+    ObjectEntry entry;
 };
 
 bool IsAccepted(const AcceptedValues& accepted, std::int64_t value);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "FieldRule.h"
+#include "ObjectDictionary.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -22,6 +24,9 @@ struct RecordConstant {
     std::size_t offset;
     std::size_t width;
     std::uint32_t value;
+    /// The entry whose value this device fixes to the constant; nothing for the sub-index bytes
+    /// that only describe the record.
+    std::optional<ObjectEntry> mirrors;
 };
 
 /// Everything that makes up one signature's record.
@@ -29,6 +34,8 @@ struct SignatureLayout {
     /// The signature's name on the command line ("srdo1").
     std::string_view name;
     int tab;
+    /// The entry in which the device expects the signature.
+    ObjectEntry stored;
     /// Bytes of the record the signature is computed over.
     std::size_t length;
     std::span<const RecordConstant> constants;
@@ -36,8 +43,11 @@ struct SignatureLayout {
     std::span<const FieldRule> fields;
 };
 
-/// SRDO 1, SRDO 2, position and speed configuration, in tab order.
-extern const std::array<SignatureLayout, 4> SignatureLayouts;
+inline constexpr std::size_t kSignatureCount = 4;
+
+/// SRDO 1, SRDO 2, position and speed configuration, in tab order: the one table of the device's
+/// signatures and the entries they cover.
+extern const std::array<SignatureLayout, kSignatureCount> SignatureLayouts;
 
 /// The layout of the given tab, or nullptr for a tab without a signature record.
 const SignatureLayout* FindLayoutByTab(int tab);
@@ -45,3 +55,6 @@ const SignatureLayout* FindLayoutByTab(int tab);
 const SignatureLayout* FindLayoutByName(std::string_view name);
 /// The field with the given command-line name, or nullptr.
 const FieldRule* FindField(const SignatureLayout& layout, std::string_view name);
+/// Whether another signature covers the field's entry as well (the preset value): such a field
+/// is not the layout's own.
+bool IsSharedField(const FieldRule& field);

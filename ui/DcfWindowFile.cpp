@@ -7,6 +7,7 @@
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
+#include "dcf/DcfParameterWrites.h"
 #include "dcf/DcfRewrite.h"
 #include "dcf/DcfSigning.h"
 #include "i18n/ApplyLanguage.h"
@@ -17,6 +18,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace {
@@ -53,18 +55,17 @@ QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
     return signature ? QString::fromStdString(SignatureText(*signature)) : Text(FileText::NoValue);
 }
 
-void ShowSummary(QWidget* parent, const std::filesystem::path& path,
-                 const std::array<DcfSignatureCheck, 4>& checks) {
+void ShowSummary(QWidget* parent, const std::filesystem::path& path, const DcfChecks& checks) {
     QStringList lines{PathText(path), QString()};
     QStringList details;
     for (const DcfSignatureCheck& check : checks) {
         lines << Text(FileText::SummaryLine)
-                     .arg(QString::fromUtf8(check.objects->layout->name),
-                          QString::fromStdString(EntryName(check.objects->stored)),
+                     .arg(QString::fromUtf8(check.layout->name),
+                          QString::fromStdString(EntryName(check.layout->stored)),
                           SignatureOrNone(check.stored), SignatureOrNone(check.computed),
                           VerdictText(check.verdict));
         if (!check.message.empty()) {
-            details << QString::fromUtf8(check.objects->layout->name) + ": " +
+            details << QString::fromUtf8(check.layout->name) + ": " +
                            QString::fromStdString(check.message);
         }
     }
@@ -79,21 +80,15 @@ DcfDocument ReadDocument(const std::filesystem::path& path) {
     if (!text) {
         Fail(FileText::CannotRead, PathText(path));
     }
-    return DcfDocument(std::move(*text));
-}
-
-/// A tab counts as configured by the file when the file holds any of its parameters.
-bool Configures(const DcfDocument& document, const DcfSignatureObjects& objects) {
-    return std::ranges::any_of(objects.parameters, [&](const DcfEntryId& id) {
-        const std::optional<DcfEntry> entry = FindEntry(document, id.index, id.sub);
-        return entry && entry->key != nullptr;
-    });
+    DcfDocument document(std::move(*text));
+    if (!IsDeviceConfiguration(document)) {
+        Fail(FileText::NotConfiguration, PathText(path));
+    }
+    return document;
 }
 
 /// The tab's values as its record takes them: the fields after their rules.
 std::vector<std::int64_t> FieldValues(Form1Controls& controls, const SignatureLayout& layout) {
-    ParameterRecord record{};
-    BuildRecord(controls, layout, record);
     std::vector<std::int64_t> values;
     for (const FieldRule& rule : layout.fields) {
         const std::int64_t value = ConvertField(rule, controls.GetEditText(rule.edit));
@@ -102,20 +97,58 @@ std::vector<std::int64_t> FieldValues(Form1Controls& controls, const SignatureLa
     return values;
 }
 
-std::vector<DcfEntryWrite> WindowWrites(Form1Controls& controls, const DcfDocument& document) {
-    std::vector<DcfEntryWrite> writes;
-    for (const DcfSignatureObjects& objects : DcfSignatures) {
-        if (!Configures(document, objects)) {
-            continue;
+/// "Safety speed-61FF/02: preset (0x20)", to name a field the user can find.
+QString FieldText(const TForm1& form, const SignatureLayout& layout, const FieldRule& field,
+                  std::int64_t value) {
+    return form.PageControl1->tabText(layout.tab).trimmed() + ": " +
+           QString::fromUtf8(field.name) + " (" + QString::fromStdString(HexText(value)) + ")";
+}
+
+/// The parameters of every tab the file configures, one value per entry.
+std::vector<DcfEntryWrite> WindowWrites(TForm1& form, const DcfDocument& document) {
+    Form1Controls controls(form);
+    std::vector<LayoutValues> tabs;
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        if (ConfiguresLayout(document, layout)) {
+            tabs.push_back({&layout, FieldValues(controls, layout)});
         }
-        const std::vector<std::int64_t> values = FieldValues(controls, *objects.layout);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            writes.push_back({objects.parameters[i], values[i], HexText(values[i])});
-        }
-        const std::uint16_t signature = SignatureOfValues(*objects.layout, values);
-        writes.push_back({objects.stored, signature, SignatureText(signature)});
     }
-    return writes;
+    const DcfParameterWrites decided = ParameterWrites(tabs);
+    if (const auto& conflict = decided.conflict) {
+        const auto valueOf = [&](const SignatureLayout* layout, const FieldRule* field) {
+            const auto tab = std::ranges::find(tabs, layout, &LayoutValues::layout);
+            return tab->values[static_cast<std::size_t>(field - layout->fields.data())];
+        };
+        throw Exception(
+            Text(FileText::ValuesDiffer)
+                .arg(FieldText(form, *conflict->firstLayout, *conflict->first,
+                               valueOf(conflict->firstLayout, conflict->first)),
+                     FieldText(form, *conflict->secondLayout, *conflict->second,
+                               valueOf(conflict->secondLayout, conflict->second)),
+                     QString::fromStdString(EntryName(conflict->first->entry)))
+                .toStdString());
+    }
+    return decided.writes;
+}
+
+/// The file with the window's parameters, signed as kvx-crc-cli sign signs it; the changes are
+/// those of both steps.
+DcfSigning SignedWithFields(TForm1& form, const DcfDocument& document) {
+    const std::optional<int> nodeId = DcfNodeId(document, std::nullopt);
+    DcfRewrite parameters = RewriteEntries(document, WindowWrites(form, document), nodeId);
+    if (parameters.refusedEntry) {
+        Fail(FileText::NotWritten, QString::fromStdString(parameters.refusal));
+    }
+    DcfSigning signing = SignDcf(DcfDocument(parameters.text), nodeId);
+    if (signing.outcome == DcfSigning::Outcome::Refused) {
+        Fail(FileText::NotWritten, QString::fromStdString(signing.message));
+    }
+    if (signing.outcome == DcfSigning::Outcome::AlreadyCorrect) {
+        signing.text = std::move(parameters.text);
+    }
+    signing.changes.insert(signing.changes.begin(), parameters.changes.begin(),
+                           parameters.changes.end());
+    return signing;
 }
 
 bool Confirmed(QWidget* parent, const std::filesystem::path& path,
@@ -160,11 +193,11 @@ void DcfWindowFile::OpenChosen() {
 
 void DcfWindowFile::Open(const std::filesystem::path& path) {
     const DcfDocument document = ReadDocument(path);
-    const std::array<DcfSignatureCheck, 4> checks = CheckDcf(document);
+    const DcfChecks checks = CheckDcf(document);
     Form1Controls controls(form_);
     for (const DcfSignatureCheck& check : checks) {
-        const std::span<const FieldRule> fields = check.objects->layout->fields;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::span<const FieldRule> fields = check.layout->fields;
+        for (std::size_t i = 0; i < check.values.size(); ++i) {
             if (check.values[i]) {
                 controls.SetEditText(
                     fields[i].edit, ToU16String(QString::fromStdString(HexText(*check.values[i]))));
@@ -181,21 +214,17 @@ void DcfWindowFile::Save() {
         throw Exception(Text(FileText::NoFileOpen).toStdString());
     }
     const DcfDocument document = ReadDocument(path_);
+    const DcfSigning signing = SignedWithFields(form_, document);
     Form1Controls controls(form_);
-    const std::vector<DcfEntryWrite> writes = WindowWrites(controls, document);
     CalculateCrc(controls);
-    const DcfRewrite rewrite = RewriteEntries(document, writes, DcfNodeId(document, std::nullopt));
-    if (rewrite.missingEntry) {
-        Fail(FileText::NoEntry, QString::fromStdString(EntryName(*rewrite.missingEntry)));
-    }
-    if (rewrite.changes.empty()) {
+    if (signing.changes.empty()) {
         Inform(&form_, Text(FileText::NothingToSave));
         return;
     }
-    if (!Confirmed(&form_, path_, rewrite.changes)) {
+    if (!Confirmed(&form_, path_, signing.changes)) {
         return;
     }
-    if (!WriteDcfFile(path_, rewrite.text)) {
+    if (!WriteDcfFile(path_, signing.text)) {
         Fail(FileText::CannotWrite, PathText(path_));
     }
 }

@@ -14,7 +14,7 @@ TEST(DcfCheck, SignedFile_FourSignaturesOk) {
     const auto checks = Checked(SignedFile());
     const std::uint16_t expected[] = {0x4A1E, 0xB5BA, 0xBB6D, 0x5806};
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        SCOPED_TRACE(checks[i].objects->layout->name);
+        SCOPED_TRACE(checks[i].layout->name);
         EXPECT_EQ(checks[i].verdict, DcfVerdict::Ok) << checks[i].message;
         EXPECT_EQ(checks[i].stored, expected[i]);
         EXPECT_EQ(checks[i].computed, expected[i]);
@@ -43,7 +43,7 @@ TEST_P(DcfVerdicts, OneSignatureAffected) {
     const VerdictCase& c = GetParam();
     const auto checks = Checked(c.edit(SignedFile()));
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        SCOPED_TRACE(checks[i].objects->layout->name);
+        SCOPED_TRACE(checks[i].layout->name);
         if (i == c.signature) {
             EXPECT_EQ(checks[i].verdict, c.verdict) << checks[i].message;
             EXPECT_NE(checks[i].message.find(c.says), std::string::npos) << checks[i].message;
@@ -148,7 +148,7 @@ TEST(DcfCheck, OtherSpellings_SameSignatures) {
     lf = Replaced(lf, "ParameterValue=$NODEID+0x100", "ParameterValue=0x100 + $nodeid");
     const auto checks = Checked(lf);
     for (const DcfSignatureCheck& check : checks) {
-        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.objects->layout->name << check.message;
+        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name << check.message;
     }
 }
 

@@ -3,6 +3,9 @@
 #include "dcf/DcfInteger.h"
 
 #include <gtest/gtest.h>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,10 @@ TEST(ParseDcfInteger, NotationsAndNodeIdFormulas) {
         {"$NODEID+0x180", 0x185},
         {"0x80+$NODEID", 0x85},
         {"$nodeid + 2", 7},
+        {"$NODEID", 5},
+        {"$NODEID-1", 4},
+        {"-1+$NODEID", 4},
+        {"+0x101", 0x101},
         {"0xFFFFFFFF", 0xFFFFFFFF},
     };
     for (const auto& [text, value] : values) {
@@ -47,13 +54,20 @@ TEST(ParseDcfInteger, NotationsAndNodeIdFormulas) {
     const std::pair<const char*, DcfIntegerError> errors[] = {
         {"", DcfIntegerError::Empty},        {"abc", DcfIntegerError::Malformed},
         {"08", DcfIntegerError::Malformed},  {"0x", DcfIntegerError::Malformed},
-        {"1+", DcfIntegerError::Malformed},  {"+1", DcfIntegerError::Malformed},
+        {"1+", DcfIntegerError::Malformed},  {"++1", DcfIntegerError::Malformed},
         {"1.5", DcfIntegerError::Malformed}, {"0x1G", DcfIntegerError::Malformed},
+        // Only the node-ID plus or minus one number is a sum that masters agree on.
+        {"0x10+0xF5", DcfIntegerError::Malformed},
+        {"-5+0x10A", DcfIntegerError::Malformed},
+        {"$NODEID+$NODEID", DcfIntegerError::Malformed},
+        {"1-$NODEID", DcfIntegerError::Malformed},
+        {"$NODEID+1+1", DcfIntegerError::Malformed},
     };
     for (const auto& [text, error] : errors) {
         EXPECT_EQ(ParseDcfInteger(text, 5).error, error) << text;
     }
     EXPECT_EQ(ParseDcfInteger("$NODEID+1", std::nullopt).error, DcfIntegerError::NoNodeId);
+    EXPECT_EQ(ParseDcfInteger("$NODEID+x", std::nullopt).error, DcfIntegerError::Malformed);
 }
 
 TEST(DcfDocument, SectionsKeysAndWhereValuesStand) {
@@ -74,6 +88,116 @@ TEST(DcfDocument, SectionsKeysAndWhereValuesStand) {
     ASSERT_NE(direction, nullptr);
     EXPECT_EQ(document.Value(direction->keys.at(0)), "1");
     EXPECT_EQ(document.Text().substr(direction->contentEnd, 4), "\r\n[1");
+}
+
+TEST(DcfDocument, EveryLineEnd_EndsLines) {
+    struct LineCase {
+        const char* name;
+        const char* text;
+        std::string_view lineEnd;
+        std::size_t keyLine;
+        /// The text after the key's line end.
+        std::string_view afterKey;
+    };
+    const LineCase cases[] = {
+        {"Lf", "[A]\nk=1\nm=2\n", "\n", 2, "m=2\n"},
+        {"CrLf", "[A]\r\nk=1\r\nm=2", "\r\n", 2, "m=2"},
+        {"LoneCr", "; head\r[A]\rk=1\rm=2\r", "\r", 3, "m=2\r"},
+        {"LoneCrBeforeCrLf", "[A]\r\r\nk=1\r\r\nm=2", "\r", 3, "\r\nm=2"},
+        {"Utf8SignatureBeforeSection", "\xEF\xBB\xBF[A]\r\nk=1", "\r\n", 2, ""},
+        {"Utf8SignatureBeforeBlanks", "\xEF\xBB\xBF  [A]\nk=1\n", "\n", 2, ""},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DcfDocument document(c.text);
+        EXPECT_EQ(document.LineEnd(), c.lineEnd);
+        const DcfSection* section = document.FindSection("a");
+        ASSERT_NE(section, nullptr);
+        const DcfKey* key = DcfDocument::FindKey(*section, "K");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->line, c.keyLine);
+        EXPECT_EQ(document.Value(*key), "1");
+        EXPECT_EQ(document.Text().substr(key->lineEnd), c.afterKey);
+    }
+    EXPECT_EQ(DcfDocument("[A]").LineEnd(), "\n");
+}
+
+/// The value text is replaced where the document says it stands, as a rewrite replaces it.
+TEST(DcfDocument, CommentAfterValue_NotPartOfItAndKeptByReplacement) {
+    struct CommentCase {
+        const char* line;
+        std::string_view value;
+        const char* replaced;
+    };
+    const CommentCase cases[] = {
+        {"ParameterValue=0x101 ; note", "0x101", "ParameterValue=0x202 ; note"},
+        {"ParameterValue = 0x101\t;note", "0x101", "ParameterValue = 0x202\t;note"},
+        {"ParameterValue=0x101  ;", "0x101", "ParameterValue=0x202  ;"},
+        {"ParameterValue=0x101;note", "0x101;note", "ParameterValue=0x202"},
+        {"ParameterValue=a;b ; c ; d", "a;b", "ParameterValue=0x202 ; c ; d"},
+        {"ParameterValue= ; note", "", "ParameterValue=0x202 ; note"},
+        {"ParameterValue=;note", ";note", "ParameterValue=0x202"},
+        {"ParameterValue=  ", "", "ParameterValue=  0x202"},
+    };
+    for (const CommentCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = std::string("[1301sub1]\r\n") + c.line + "\r\nx=1\r\n";
+        const DcfDocument document(text);
+        const DcfKey& key = document.Sections()[0].keys.at(0);
+        EXPECT_EQ(document.Value(key), c.value);
+        const std::string replaced =
+            std::string(text).replace(key.valueBegin, key.valueEnd - key.valueBegin, "0x202");
+        EXPECT_EQ(replaced, std::string("[1301sub1]\r\n") + c.replaced + "\r\nx=1\r\n");
+    }
+}
+
+TEST(DcfDocument, RepeatedSectionsAndKeys_FirstCountsAndRepeatsRecorded) {
+    const DcfDocument document("[FileInfo]\n"    // 1
+                               "A=1\n"           // 2
+                               "a = 2\n"         // 3
+                               "[1301sub1]\n"    // 4
+                               "Value=1\n"       // 5
+                               "[1301SUB01]\n"   // 6: the same entry
+                               "Value=2\n"       // 7
+                               "[fileinfo]\n"    // 8: the same name
+                               "[1301sub1]\n"    // 9: both
+                               "A=1\nA=2\nA=3"); // 10-12
+    const std::span<const DcfSection> sections = document.Sections();
+    ASSERT_EQ(sections.size(), 5u);
+    const std::size_t repeatLines[] = {8, 6, 9, 0, 0};
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        EXPECT_EQ(document.RepeatLine(sections[i]), repeatLines[i]) << sections[i].name;
+    }
+    EXPECT_EQ(document.FindSection("FILEINFO"), &sections[0]);
+    EXPECT_EQ(document.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, 0x1301, 1}),
+              &sections[1]);
+
+    const DcfSection& info = sections[0];
+    EXPECT_EQ(DcfDocument::FindKey(info, "a"), &info.keys[0]);
+    EXPECT_EQ(DcfDocument::RepeatOf(info, info.keys[0]), &info.keys[1]);
+    EXPECT_EQ(DcfDocument::RepeatOf(info, info.keys[1]), nullptr);
+    const DcfSection& last = sections[4];
+    EXPECT_EQ(DcfDocument::RepeatOf(last, last.keys[0]), &last.keys[1]);
+    EXPECT_EQ(DcfDocument::RepeatOf(last, last.keys[1]), &last.keys[2]);
+    EXPECT_EQ(DcfDocument::RepeatOf(last, last.keys[2]), nullptr);
+
+    const std::vector<DcfRepeat> repeats = {
+        {"FileInfo/a", 2, 3}, {"1301SUB01", 4, 6},    {"fileinfo", 1, 8},
+        {"1301sub1", 4, 9},   {"1301sub1/A", 10, 11}, {"1301sub1/A", 10, 12},
+    };
+    EXPECT_EQ(document.Repeats(), repeats);
+}
+
+TEST(DcfDocument, DistinctEntriesAndKeys_NoRepeats) {
+    const DcfDocument document("[1301sub1]\nk=1\nk1=1\n[1301sub2]\nk=1\n[1301]\n[13FF]\n"
+                               "[13FFValue]\n[13FFName]\n[FileInfo]\n[FileInfo2]\n");
+    EXPECT_TRUE(document.Repeats().empty());
+    for (const DcfSection& section : document.Sections()) {
+        EXPECT_EQ(document.RepeatLine(section), 0u) << section.name;
+        for (const DcfKey& key : section.keys) {
+            EXPECT_EQ(DcfDocument::RepeatOf(section, key), nullptr) << section.name << key.name;
+        }
+    }
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 DcfSigning Signed(const std::string& text, std::optional<int> nodeId = std::nullopt) {
     const DcfDocument document(text);
-    return SignDcf(document, CheckDcf(document, nodeId), nodeId);
+    return SignDcf(document, nodeId);
 }
 
 /// After a change of parameters, signing changes the signature lines and not one byte more, and
@@ -46,7 +46,7 @@ TEST(DcfSigning, ChangedParameters_OnlySignatureLinesDifferAndCheckOk) {
     EXPECT_TRUE(differing[1].starts_with("ParameterValue=0x")) << differing[1];
     EXPECT_TRUE(differing[2].ends_with("\r"));
     for (const DcfSignatureCheck& check : Checked(signing.text)) {
-        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.objects->layout->name;
+        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name;
     }
 }
 
@@ -71,7 +71,7 @@ TEST(DcfSigning, RefusedOrIncompleteTab_NothingWritten) {
 TEST(DcfSigning, NoEntryForTheSignature_Refused) {
     const DcfSigning signing = Signed(WithoutSection(SignedFile(), "61FFsub2"));
     EXPECT_EQ(signing.outcome, DcfSigning::Outcome::Refused);
-    EXPECT_EQ(signing.message, "the file has no entry 61FFsub2 for the signature; it is not added");
+    EXPECT_EQ(signing.message, "the file has no entry 61FFsub2; it is not added");
 }
 
 /// Where the file keeps no value yet, the value gets a line of its own in the file's style.
@@ -88,7 +88,7 @@ TEST(DcfSigning, MissingValues_AddedInTheFilesForm) {
               std::string::npos);
     EXPECT_NE(signing.text.find("PDOMapping=0\r\nParameterValue=0xBB6D\r\n"), std::string::npos);
     for (const DcfSignatureCheck& check : Checked(signing.text)) {
-        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.objects->layout->name;
+        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name;
     }
 }
 

@@ -66,6 +66,36 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"ThousandsSeparator", "1,000", kDefault}),
     [](const auto& info) { return info.param.name; });
 
+struct FileCase {
+    const char* name;
+    const char* content;
+    std::int32_t expectedTop;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniFileReading : public SettingsFolder, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(IniFileReading, LinesOfTheFile) {
+    const FileCase& c = GetParam();
+    WriteBytes(file, c.content);
+    EXPECT_EQ(IniFile(file).ReadInteger("Form", "Top", kDefault), c.expectedTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniFileReading,
+    testing::Values(
+        FileCase{"Utf8SignatureBeforeFirstSection", "\xEF\xBB\xBF[Form]\r\nTop=7\r\n", 7},
+        FileCase{"Utf8SignatureOnlyAtTheStart", "[App]\n\xEF\xBB\xBF[Form]\nTop=7\n", kDefault},
+        FileCase{"LoneCrEndsLines", "[Form]\rTop=7\rLeft=1", 7},
+        FileCase{"LoneCrEndsSections", "[App]\rTop=8\r[Form]\rTop=7\r", 7},
+        FileCase{"LoneCrAtTheEnd", "[Form]\nTop=7\r", 7},
+        FileCase{"LoneCrBeforeCrLf", "[Form]\r\nTop=7\r\r\n", 7},
+        FileCase{"CommentAfterValueIsPartOfIt", "[Form]\nTop=1 ; x\n", kDefault}),
+    [](const auto& info) { return info.param.name; });
+
 struct EditCase {
     const char* name;
     const char* before;
@@ -118,7 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Utf8SignatureKept", "\xEF\xBB\xBF[Form]\nTop=1\n", "Form", "Top", 9,
                  "\xEF\xBB\xBF[Form]\nTop=9\n"},
         EditCase{"BlanksAroundSectionName", "  [ Form ]  \nTop=1\n", "Form", "Top", 3,
-                 "  [ Form ]  \nTop=3\n"}),
+                 "  [ Form ]  \nTop=3\n"},
+        EditCase{"Utf8SignatureWithLoneCrKept", "\xEF\xBB\xBF[Form]\rTop=1\rLeft=2\r", "Form",
+                 "Top", 9, "\xEF\xBB\xBF[Form]\rTop=9\rLeft=2\r"},
+        EditCase{"LoneCrKeyAppended", "[Form]\rTop=1\r\r[App]\rSprache=0\r", "Form", "Left", 2,
+                 "[Form]\rTop=1\rLeft=2\r\r[App]\rSprache=0\r"},
+        EditCase{"LoneCrSectionAppendedAfterLastLineWithoutEnd", "[Other]\rx=1", "App", "Sprache",
+                 1, "[Other]\rx=1\r[App]\rSprache=1\r"},
+        EditCase{"LoneCrLastLineNeedsNoLineEnd", "[Other]\r\nx=1\r", "App", "Sprache", 1,
+                 "[Other]\r\nx=1\r[App]\r\nSprache=1\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 class IniFileTest : public SettingsFolder {};

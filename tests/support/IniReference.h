@@ -2,6 +2,7 @@
 
 // A second reader of the settings file, written from the documented reading rules alone and
 // sharing no code with the program's: lines come from std::getline, numbers from std::from_chars.
+// A line ends at "\n", "\r\n" or a lone "\r".
 
 #include <charconv>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reference {
 
@@ -45,24 +47,34 @@ inline std::optional<std::string_view> IniSectionName(std::string_view line) {
     return IniTrim(line.substr(1, line.find(']') - 1));
 }
 
+/// The lines of content without their line ends. std::getline splits at "\n"; a "\r" in what it
+/// returns ends a line too, and a "\r" at its end belongs to the line end ("\r\n", or a lone "\r"
+/// at the end of the content). The first line may begin with a UTF-8 signature, which is dropped.
+inline std::vector<std::string> IniLines(const std::string& content) {
+    std::istringstream stream(content);
+    std::vector<std::string> lines;
+    for (std::string piece; std::getline(stream, piece);) {
+        std::istringstream pieces(piece);
+        for (std::string line; std::getline(pieces, line, '\r');) {
+            lines.push_back(line);
+        }
+        if (piece.empty()) {
+            lines.emplace_back();
+        }
+    }
+    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) {
+        lines.front().erase(0, 3);
+    }
+    return lines;
+}
+
 /// The value text of a key in the first section of that name, without the blanks around it; an
-/// empty text for a missing section or key. A "\r" before a line's "\n" ends the line too, and
-/// the first line may begin with a UTF-8 signature. Comment lines (";" or "#") hold no keys.
+/// empty text for a missing section or key. Comment lines (";" or "#") hold no keys.
 inline std::string IniValueText(const std::string& content, std::string_view section,
                                 std::string_view key) {
-    std::istringstream lines(content);
-    std::string line;
-    bool first = true;
     bool inSection = false;
     bool sectionSeen = false;
-    while (std::getline(lines, line)) {
-        if (!lines.eof() && !line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (first && line.starts_with("\xEF\xBB\xBF")) {
-            line.erase(0, 3);
-        }
-        first = false;
+    for (const std::string& line : IniLines(content)) {
         if (const auto name = IniSectionName(line)) {
             if (sectionSeen) {
                 break;

@@ -170,7 +170,7 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     const std::string after = ReadText(dcf);
     EXPECT_EQ(after.size(), before.size() + 2); // "25" became "0x32", the signature kept its width
     for (const DcfSignatureCheck& check : CheckDcf(DcfDocument(after))) {
-        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.objects->layout->name;
+        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name;
     }
     const std::optional<std::uint16_t> stored = CheckDcf(DcfDocument(after))[0].stored;
     ASSERT_TRUE(stored.has_value());
