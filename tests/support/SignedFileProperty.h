@@ -31,9 +31,11 @@ inline std::vector<std::string_view> Lines(std::string_view text) {
 
 /// Whether after is the line before with the change's old value, after the equals sign, replaced
 /// by its new one.
-inline bool ValueReplaced(std::string_view before, std::string_view after, const DcfChange& change) {
+inline bool ValueReplaced(std::string_view before, std::string_view after,
+                          const DcfChange& change) {
     const std::size_t equals = before.find('=');
-    const std::size_t at = equals == std::string_view::npos ? equals : before.find(change.before, equals);
+    const std::size_t at =
+        equals == std::string_view::npos ? equals : before.find(change.before, equals);
     if (at == std::string_view::npos) {
         return false;
     }
@@ -86,11 +88,12 @@ inline std::string Violation(std::string_view before, const DcfSigning& signing,
     for (std::size_t i = 0; i < checks.size(); ++i) {
         if (checks[i].verdict != DcfVerdict::Ok && checks[i].verdict != DcfVerdict::Absent) {
             return std::string(checks[i].layout->name) + " is " +
-                   std::string(VerdictName(checks[i].verdict)) + " after signing: " +
-                   checks[i].message;
+                   std::string(VerdictName(checks[i].verdict)) +
+                   " after signing: " + checks[i].message;
         }
         if (checksBefore[i].computed && checks[i].verdict != DcfVerdict::Ok) {
-            return std::string(checks[i].layout->name) + " was computed but is not ok after signing";
+            return std::string(checks[i].layout->name) +
+                   " was computed but is not ok after signing";
         }
         if (checks[i].values != checksBefore[i].values) {
             return "signing changed a parameter of " + std::string(checks[i].layout->name);
