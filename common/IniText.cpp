@@ -18,8 +18,8 @@ bool IsLineEnd(char c) {
 std::size_t TextEnd(std::string_view text, std::size_t from) {
     // A plain scan for either character: a search for "\n" alone would run to the end of a file
     // whose lines end in "\r" once for every line.
-    const auto found =
-        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), IsLineEnd);
+    const auto found = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                                    [](char c) { return IsLineEnd(c); });
     return static_cast<std::size_t>(found - text.begin());
 }
 

@@ -62,22 +62,16 @@ struct NameEqual {
     }
 };
 
-/// Where the first and the latest of equal names (or entries) stand, by their places.
-struct Occurrences {
-    std::size_t first = 0;
-    std::size_t latest = 0;
-};
-
-using NameOccurrences = std::unordered_map<std::string_view, Occurrences, NameHash, NameEqual>;
-
 /// Records place as the latest occurrence of key; returns the occurrences before it, if any.
 template <typename Map>
-std::optional<Occurrences> Record(Map& map, const typename Map::key_type& key, std::size_t place) {
-    const auto [found, added] = map.try_emplace(key, Occurrences{place, place});
+auto Record(Map& map, typename Map::key_type key, std::size_t place)
+    -> std::optional<typename Map::mapped_type> {
+    using Occurrences = typename Map::mapped_type;
+    const auto [found, added] = map.try_emplace(std::move(key), Occurrences{place, place});
     if (added) {
         return std::nullopt;
     }
-    const Occurrences before = found->second;
+    const auto before = found->second;
     found->second.latest = place;
     return before;
 }
@@ -127,8 +121,9 @@ std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
                : std::nullopt;
 }
 
-/// Builds the document line by line, and keeps what only the reading needs: where each name was
-/// seen, as views into the document's text, which stays in place while it is read.
+/// Builds the document line by line, and keeps what only the reading needs: where the keys of the
+/// section being read stand by name, as views into the document's text, which stays in place
+/// while it is read.
 class DcfDocument::Reader {
 public:
     explicit Reader(DcfDocument& document) : document_(document) {}
@@ -141,11 +136,10 @@ private:
                            const std::optional<Occurrences>& sameEntry, const IniLine& line);
     void AddKey(const IniLine& line);
 
+    using KeysByName = std::unordered_map<std::string_view, Occurrences, NameHash, NameEqual>;
+
     DcfDocument& document_;
-    NameOccurrences sectionsByName_;
-    std::unordered_map<std::uint32_t, Occurrences> sectionsById_;
-    /// The keys of the section being read, by their places in it.
-    NameOccurrences keysByName_;
+    KeysByName keysByName_;
 };
 
 void DcfDocument::Reader::Read(const IniLine& line) {
@@ -170,13 +164,9 @@ void DcfDocument::Reader::AddSection(const IniLine& line) {
     document_.sections_.push_back({std::string(line.name), line.number, line.end, {}});
     document_.repeatLines_.push_back(0);
     keysByName_.clear();
-    document_.byName_.try_emplace(Lowered(line.name), place);
     const std::optional<DcfSectionId> id = ParseSectionId(line.name);
-    if (id) {
-        document_.byId_.try_emplace(IdKey(*id), place);
-    }
-    const auto sameName = Record(sectionsByName_, line.name, place);
-    const auto sameEntry = id ? Record(sectionsById_, IdKey(*id), place) : std::nullopt;
+    const auto sameName = Record(document_.byName_, Lowered(line.name), place);
+    const auto sameEntry = id ? Record(document_.byId_, IdKey(*id), place) : std::nullopt;
     NoteSectionRepeat(sameName, sameEntry, line);
 }
 
@@ -223,12 +213,12 @@ DcfDocument::DcfDocument(std::string text)
 
 const DcfSection* DcfDocument::FindSection(std::string_view name) const {
     const auto found = byName_.find(Lowered(name));
-    return found == byName_.end() ? nullptr : &sections_[found->second];
+    return found == byName_.end() ? nullptr : &sections_[found->second.first];
 }
 
 const DcfSection* DcfDocument::FindSection(const DcfSectionId& id) const {
     const auto found = byId_.find(IdKey(id));
-    return found == byId_.end() ? nullptr : &sections_[found->second];
+    return found == byId_.end() ? nullptr : &sections_[found->second.first];
 }
 
 const DcfKey* DcfDocument::FindKey(const DcfSection& section, std::string_view name) {

@@ -91,9 +91,15 @@ private:
     std::string text_;
     std::string_view lineEnd_;
     std::vector<DcfSection> sections_;
-    /// The first section of each name (in lower case) and of each entry.
-    std::unordered_map<std::string, std::size_t> byName_;
-    std::unordered_map<std::uint32_t, std::size_t> byId_;
+    /// Where the first and the latest section of a name or entry stand in sections_: the first
+    /// counts, the latest still waits for its repeat while the text is read.
+    struct Occurrences {
+        std::size_t first = 0;
+        std::size_t latest = 0;
+    };
+    /// By names in lower case, and by entries.
+    std::unordered_map<std::string, Occurrences> byName_;
+    std::unordered_map<std::uint32_t, Occurrences> byId_;
     /// RepeatLine of each section, by its place in sections_.
     std::vector<std::size_t> repeatLines_;
     std::vector<DcfRepeat> repeats_;

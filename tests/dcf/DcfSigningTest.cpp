@@ -1,8 +1,11 @@
 #include "dcf/DcfSigning.h"
 
 #include "DcfFixture.h"
+#include "support/SignedFileProperty.h"
 
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -91,5 +94,107 @@ TEST(DcfSigning, MissingValues_AddedInTheFilesForm) {
         EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name;
     }
 }
+
+/// A compact array's value is replaced where it stands, however its key writes the sub-index; no
+/// key is added beside it and the count of keys stays.
+TEST(DcfSigning, CompactKeyWrittenOtherwise_ReplacedWhereItStands) {
+    const std::string text = Replaced(SignedFile(), "1=0x4A1E", "01=0x1111");
+    const DcfSigning signing = Signed(text);
+    ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
+    EXPECT_EQ(signing.text, SignedFile().replace(SignedFile().find("1=0x4A1E"), 1, "01"));
+}
+
+TEST(DcfSigning, CompactCountFollowsTheKeys) {
+    // The file's count was wrong already; with the key added it is the count of keys again.
+    std::string text = Replaced(SignedFile(), "NrOfEntries=2\r\n1=0x4A1E\r\n2=0xB5BA\r\n",
+                                "NrOfEntries=7\r\n1=0x4A1E\r\n");
+    const DcfSigning signing = Signed(text);
+    ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
+    EXPECT_NE(signing.text.find("NrOfEntries=2\r\n1=0x4A1E\r\n2=0xB5BA\r\n"), std::string::npos);
+    EXPECT_EQ(Signed(signing.text).outcome, DcfSigning::Outcome::AlreadyCorrect);
+}
+
+TEST(DcfSigning, UnreliableEntries_RefusedAndNothingWritten) {
+    for (const std::string& text : {Replaced(SignedFile(), "1=0x4A1E", "1="),
+                                    Replaced(SignedFile(), "CompactSubObj=64", "CompactSubObj=x"),
+                                    SignedFile() + "[61FFsub1]\r\nParameterValue=0x1\r\n"}) {
+        const DcfSigning signing = Signed(text);
+        EXPECT_EQ(signing.outcome, DcfSigning::Outcome::Refused);
+        EXPECT_TRUE(signing.text.empty());
+    }
+}
+
+/// Two values for one place would corrupt the file: the rewrite refuses them as the caller's
+/// fault.
+TEST(DcfRewrite, TwoWritesOfOnePlace_InternalError) {
+    const DcfDocument document(SignedFile());
+    const ObjectEntry preset{ObjectIndex::kPresetValue, SubIndex::kPreset};
+    const DcfEntryWrite writes[] = {{preset, 1, "0x1"}, {preset, 2, "0x2"}};
+    EXPECT_THROW(RewriteEntries(document, writes, 5), std::logic_error);
+}
+
+struct PropertyCase {
+    const char* name;
+    std::function<std::string(std::string)> edit;
+};
+
+void PrintTo(const PropertyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SignThenCheck : public testing::TestWithParam<PropertyCase> {};
+
+/// Whatever sign writes checks ok, signs again to nothing and differs only in the values it names.
+TEST_P(SignThenCheck, SignedFileChecksOkAndOnlyNamedValuesDiffer) {
+    const std::string text = GetParam().edit(SignedFile());
+    const DcfDocument document(text);
+    const DcfSigning signing = SignDcf(document, std::nullopt);
+    ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
+    EXPECT_EQ(signed_file_property::Violation(text, signing, CheckDcf(document), std::nullopt), "");
+}
+
+std::string WithLoneCarriageReturns(std::string text) {
+    std::string result;
+    for (const char c : text) {
+        if (c != '\n') {
+            result += c;
+        }
+    }
+    return result;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SignThenCheck,
+    testing::Values(PropertyCase{"ChangedPreset",
+                                 [](std::string text) {
+                                     return Replaced(std::move(text), "ParameterValue=0x12345678",
+                                                     "ParameterValue=0x10");
+                                 }},
+                    PropertyCase{"CompactKeyWithLeadingZero",
+                                 [](std::string text) {
+                                     return Replaced(std::move(text), "1=0x4A1E", "001=0x0");
+                                 }},
+                    PropertyCase{"CompactValueMissing",
+                                 [](std::string text) {
+                                     return Replaced(std::move(text), "2=0xB5BA\r\n", "");
+                                 }},
+                    PropertyCase{"StoredSignatureNotANumber",
+                                 [](std::string text) {
+                                     return Replaced(std::move(text), "ParameterValue=0x5806",
+                                                     "ParameterValue=garbage ; to do");
+                                 }},
+                    PropertyCase{"StoredSignatureMissing",
+                                 [](std::string text) {
+                                     return Replaced(std::move(text),
+                                                     "PDOMapping=0\r\nParameterValue=0xBB6D\r\n",
+                                                     "PDOMapping=0\r\n");
+                                 }},
+                    PropertyCase{"LoneCarriageReturns",
+                                 [](std::string text) {
+                                     return WithLoneCarriageReturns(
+                                         Replaced(std::move(text), "ParameterValue=0x102",
+                                                  "ParameterValue=0x104"));
+                                 }}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/DcfWindowFile.h"
 
 #include "WindowFixture.h"
+#include "common/Exception.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfRewrite.h"
 #include "i18n/ApplyLanguage.h"
@@ -179,6 +180,57 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     const QStringList again =
         Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Save(); });
     EXPECT_EQ(again, QStringList{"The file holds these values already"});
+}
+
+/// The preset value is one entry that feeds two signatures: the file can hold only one value.
+TEST_F(DcfWindowTest, CtrlS_PresetsDiffer_RefusedNamingBothFields) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::string before = ReadText(dcf);
+    TypeInto(window->Edit17, "0x10");
+    const ShownErrorBox box =
+        CatchErrorBox([this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
+    EXPECT_EQ(box.text.toStdString(),
+              "Safety position - 61FF/01: preset (0x10) and Safety speed - 61FF/02: "
+              "preset (0x12345678) give 6102sub1 different values; the file holds only one. "
+              "Nothing was written.");
+    EXPECT_EQ(ReadText(dcf), before);
+}
+
+/// A changed preset is written once, and both signatures it feeds with it.
+TEST_F(DcfWindowTest, CtrlS_BothPresetsChanged_EverySignatureTheyFeedWritten) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::string before = ReadText(dcf);
+    window->PageControl1->setCurrentIndex(kPositionTab);
+    TypeInto(window->Edit17, "0x10");
+    window->PageControl1->setCurrentIndex(kSpeedTab);
+    TypeInto(window->Edit19, "16");
+
+    const QStringList confirmed = Answering({Press(QMessageBox::Yes)}, [this] {
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    });
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed[0].count("6102sub1: 0x12345678 → 0x10"), 1) << confirmed[0].toStdString();
+    EXPECT_TRUE(confirmed[0].contains("61FFsub1: 0xBB6D → 0x"));
+    EXPECT_TRUE(confirmed[0].contains("61FFsub2: 0x5806 → 0x"));
+    const std::string after = ReadText(dcf);
+    EXPECT_EQ(after.size(), before.size() - 6); // "0x12345678" became "0x10"
+    for (const DcfSignatureCheck& check : CheckDcf(DcfDocument(after))) {
+        EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name << check.message;
+    }
+}
+
+TEST_F(DcfWindowTest, Open_NotAConfigurationFile_SaysSo) {
+    const std::filesystem::path notes = dcf.parent_path() / "notes.dcf";
+    std::ofstream(notes) << "Dear engineer,\nthe file follows.\n";
+    try {
+        window->ConfigurationFile->Open(notes);
+        ADD_FAILURE() << "opened";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), notes.string() + " is not a device configuration file (no "
+                                                    "[FileInfo], [DeviceInfo] or object section)");
+    }
+    EXPECT_EQ(window->Edit3->text(), "0x101");
+    EXPECT_TRUE(window->ConfigurationFile->Path().empty());
 }
 
 TEST_F(DcfWindowTest, CtrlSWithoutAFile_SaysHowToOpenOne) {
