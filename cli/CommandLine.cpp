@@ -4,8 +4,6 @@
 #include "DcfCommands.h"
 #include "JsonText.h"
 #include "ResultText.h"
-#include "dcf/DcfInteger.h"
-#include "dcf/DcfRewrite.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfInteger.h"
 #include "dcf/DcfRewrite.h"
@@ -227,8 +225,7 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
                                : "sign takes -o and --node-id only"};
     }
     return DcfCommand{std::filesystem::path(std::string(options.operands[1])), options.nodeId,
-                      options.json,
-                      std::filesystem::path(std::string(options.output.value_or(""))),
+                      options.json, std::filesystem::path(std::string(options.output.value_or(""))),
                       options.requireAll};
 }
 

@@ -67,10 +67,9 @@ std::string CheckJson(const std::filesystem::path& path, const DcfChecks& checks
         const std::string object = HexText(check.layout->stored.index, 4).substr(2);
         json += (&check == &checks.front() ? "" : ",");
         json += R"({"name":)" + Quoted(check.layout->name) + R"(,"object":)" + Quoted(object) +
-                R"(,"sub":)" + std::to_string(check.layout->stored.sub) +
-                R"(,"stored":)" + JsonSignature(check.stored) + R"(,"computed":)" +
-                JsonSignature(check.computed) + R"(,"status":)" +
-                Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
+                R"(,"sub":)" + std::to_string(check.layout->stored.sub) + R"(,"stored":)" +
+                JsonSignature(check.stored) + R"(,"computed":)" + JsonSignature(check.computed) +
+                R"(,"status":)" + Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
                 (check.message.empty() ? "null" : Quoted(check.message)) + "}";
     }
     return json + "]}";

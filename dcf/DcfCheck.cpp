@@ -2,8 +2,8 @@
 
 #include "DcfEntries.h"
 #include "DcfInteger.h"
-#include "signature/AcceptedValuesText.h"
 #include "DcfRewrite.h"
+#include "signature/AcceptedValuesText.h"
 #include "signature/RecordFromValues.h"
 
 #include <algorithm>
@@ -273,9 +273,13 @@ bool IsDeviceConfiguration(const DcfDocument& document) {
 std::vector<std::string> DcfWarnings(const DcfDocument& document) {
     std::vector<std::string> warnings;
     for (const DcfRepeat& repeat : document.Repeats()) {
-        warnings.push_back(repeat.name + " is given twice (lines " +
-                           std::to_string(repeat.firstLine) + " and " +
-                           std::to_string(repeat.repeatLine) + "); the first counts");
+        // "Section/Key" for a key.
+        const std::size_t slash = repeat.name.find('/');
+        const std::string name =
+            "[" + repeat.name.substr(0, slash) + "]" +
+            (slash == std::string::npos ? "" : " " + repeat.name.substr(slash + 1));
+        warnings.push_back(name + " is given twice (lines " + std::to_string(repeat.firstLine) +
+                           " and " + std::to_string(repeat.repeatLine) + "); the first counts");
     }
     return warnings;
 }

@@ -42,7 +42,8 @@ std::string Lines(std::size_t first, std::size_t second) {
 void NoteRepeats(const DcfDocument& document, const DcfSection& section,
                  std::initializer_list<std::string_view> keys, DcfEntry& entry) {
     if (const std::size_t repeat = document.RepeatLine(section)) {
-        AddFault(entry, "[" + section.name + "] is given twice (" + Lines(section.line, repeat) + ")");
+        AddFault(entry,
+                 "[" + section.name + "] is given twice (" + Lines(section.line, repeat) + ")");
     }
     for (const std::string_view name : keys) {
         const DcfKey* key = DcfDocument::FindKey(section, name);
@@ -91,7 +92,8 @@ std::optional<int> SubIndexOfKey(std::string_view name) {
         name.remove_prefix(2);
     }
     int sub = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), sub, hex ? 16 : 10);
+    const auto [end, error] =
+        std::from_chars(name.data(), name.data() + name.size(), sub, hex ? 16 : 10);
     if (name.empty() || error != std::errc() || end != name.data() + name.size() || sub < 0 ||
         sub > kSubIndexMax) {
         return std::nullopt;
@@ -132,8 +134,8 @@ DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std
         return entry;
     }
     NoteRepeats(document, *values, {}, entry);
-    const std::string where = "[" + values->name + "] " + key->name + ", line " +
-                              std::to_string(key->line);
+    const std::string where =
+        "[" + values->name + "] " + key->name + ", line " + std::to_string(key->line);
     if (repeat != nullptr) {
         AddFault(entry, "[" + values->name + "] sub-index " + std::to_string(sub) +
                             " is given twice (" + Lines(key->line, repeat->line) + ")");

@@ -5,8 +5,8 @@
 #include "signature/CalculateCrc.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -134,8 +134,8 @@ void Rewriter::CountKeys(const DcfSection& values, std::size_t added) {
         std::ranges::count_if(values.keys, [](const DcfKey& key) { return IsSubIndexKey(key); }));
     const std::string after = std::to_string(keys + added);
     if (document_.Value(*count) != after) {
-        edits_.push_back({count->valueBegin, count->valueEnd - count->valueBegin, after,
-                          edits_.size()});
+        edits_.push_back(
+            {count->valueBegin, count->valueEnd - count->valueBegin, after, edits_.size()});
         changes.push_back({values.name + " " + count->name, count->line,
                            std::string(document_.Value(*count)), after});
     }

@@ -24,7 +24,8 @@ std::vector<DcfEntryWrite> SignatureWrites(const DcfChecks& checks) {
     std::vector<DcfEntryWrite> writes;
     for (const DcfSignatureCheck& check : checks) {
         if (check.computed) {
-            writes.push_back({check.layout->stored, *check.computed, SignatureText(*check.computed)});
+            writes.push_back(
+                {check.layout->stored, *check.computed, SignatureText(*check.computed)});
         }
     }
     return writes;

@@ -100,8 +100,8 @@ std::vector<std::int64_t> FieldValues(Form1Controls& controls, const SignatureLa
 /// "Safety speed-61FF/02: preset (0x20)", to name a field the user can find.
 QString FieldText(const TForm1& form, const SignatureLayout& layout, const FieldRule& field,
                   std::int64_t value) {
-    return form.PageControl1->tabText(layout.tab).trimmed() + ": " +
-           QString::fromUtf8(field.name) + " (" + QString::fromStdString(HexText(value)) + ")";
+    return form.PageControl1->tabText(layout.tab).trimmed() + ": " + QString::fromUtf8(field.name) +
+           " (" + QString::fromStdString(HexText(value)) + ")";
 }
 
 /// The parameters of every tab the file configures, one value per entry.
@@ -119,14 +119,13 @@ std::vector<DcfEntryWrite> WindowWrites(TForm1& form, const DcfDocument& documen
             const auto tab = std::ranges::find(tabs, layout, &LayoutValues::layout);
             return tab->values[static_cast<std::size_t>(field - layout->fields.data())];
         };
-        throw Exception(
-            Text(FileText::ValuesDiffer)
-                .arg(FieldText(form, *conflict->firstLayout, *conflict->first,
-                               valueOf(conflict->firstLayout, conflict->first)),
-                     FieldText(form, *conflict->secondLayout, *conflict->second,
-                               valueOf(conflict->secondLayout, conflict->second)),
-                     QString::fromStdString(EntryName(conflict->first->entry)))
-                .toStdString());
+        throw Exception(Text(FileText::ValuesDiffer)
+                            .arg(FieldText(form, *conflict->firstLayout, *conflict->first,
+                                           valueOf(conflict->firstLayout, conflict->first)),
+                                 FieldText(form, *conflict->secondLayout, *conflict->second,
+                                           valueOf(conflict->secondLayout, conflict->second)),
+                                 QString::fromStdString(EntryName(conflict->first->entry)))
+                            .toStdString());
     }
     return decided.writes;
 }

@@ -128,6 +128,57 @@ TEST_F(DcfCommandsTest, SignRefused_NothingWritten) {
     EXPECT_EQ(ReadText(file), before);
 }
 
+/// Numbers as the file writes them: 0x7F is node 127.
+TEST_F(DcfCommandsTest, NodeIdInHexadecimal) {
+    WriteText(file, Replaced(signedText, "NodeID=5", "NodeID=0x7F"));
+    const CliRun fromFile = RunCli({"check", "--json", file.string()});
+    const CliRun given = RunCli({"check", "--json", file.string(), "--node-id", "0x7F"});
+    EXPECT_EQ(given.status, fromFile.status) << given.err;
+    EXPECT_EQ(given.out, fromFile.out);
+    EXPECT_NE(RunCli({"check", "--json", file.string(), "--node-id", "5"}).out, fromFile.out);
+}
+
+/// An empty file, a picture or a letter is no configuration file with four absent signatures.
+TEST_F(DcfCommandsTest, NotAConfigurationFile_UsageErrorAndNothingWritten) {
+    for (const std::string& text : {std::string(), std::string("\x89PNG\r\n\x1A\n\0\0", 10),
+                                    std::string("Dear engineer,\nthe file follows.\n")}) {
+        WriteText(file, text);
+        for (const char* command : {"check", "sign"}) {
+            const CliRun run = RunCli({command, file.string()});
+            EXPECT_EQ(run.status, 2) << command;
+            EXPECT_EQ(run.err, "kvx-crc-cli: " + file.string() +
+                                   " is not a device configuration file (no [FileInfo], "
+                                   "[DeviceInfo] or object section)\n");
+            EXPECT_EQ(ReadText(file), text);
+        }
+    }
+}
+
+/// A build gate that expects all four signatures fails on an absent one.
+TEST_F(DcfCommandsTest, RequireAll_AbsentSignatureFails) {
+    WriteText(file, Replaced(signedText, "DefaultValue=0\r\nPDOMapping=0\r\nParameterValue=0xBB6D",
+                             "PDOMapping=0"));
+    EXPECT_EQ(RunCli({"check", file.string()}).status, 0);
+    const CliRun run = RunCli({"check", file.string(), "--require-all"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("position 61FFsub1  stored none  computed 0xBB6D  absent"),
+              std::string::npos)
+        << run.out;
+    WriteText(file, signedText);
+    EXPECT_EQ(RunCli({"check", file.string(), "--require-all"}).status, 0);
+}
+
+/// What the file gives twice is refused where a signature reads it, and a warning elsewhere.
+TEST_F(DcfCommandsTest, GivenTwice_WarningOnStderr) {
+    WriteText(file, signedText + "[FileInfo]\r\nFileName=copy.dcf\r\n");
+    const CliRun run = RunCli({"check", file.string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(
+        run.err.find("warning: " + file.string() + ": [FileInfo] is given twice (lines 2 and"),
+        std::string::npos)
+        << run.err;
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -138,11 +189,14 @@ TEST(DcfCommandsUsage, MistakesAreUsageErrors) {
     const UsageCase cases[] = {
         {"NoFile", {"check"}, "check takes one FILE"},
         {"TwoFiles", {"sign", "a.dcf", "b.dcf"}, "sign takes one FILE"},
-        {"OutputForCheck", {"check", "a.dcf", "-o", "b.dcf"}, "check takes --node-id and --json"},
+        {"OutputForCheck", {"check", "a.dcf", "-o", "b.dcf"}, "check takes --node-id, --json"},
+        {"RequireAllForSign", {"sign", "a.dcf", "--require-all"}, "sign takes -o and --node-id"},
         {"JsonForSign", {"sign", "a.dcf", "--json"}, "sign takes -o and --node-id"},
         {"NodeIdZero", {"check", "a.dcf", "--node-id", "0"}, "node-ID from 1 to 127"},
         {"NodeIdTooLarge", {"check", "a.dcf", "--node-id=128"}, "node-ID from 1 to 127"},
         {"NodeIdMissing", {"check", "a.dcf", "--node-id"}, "--node-id needs a value"},
+        {"NodeIdOfTheNode", {"check", "a.dcf", "--node-id", "$NODEID"}, "node-ID from 1 to 127"},
+        {"NodeIdHexTooLarge", {"check", "a.dcf", "--node-id", "0x80"}, "node-ID from 1 to 127"},
         {"NodeIdForATab", {"srdo1", "--node-id", "5"}, "belong to check and sign"},
         {"MissingFile", {"check", "/nonexistent/a.dcf"}, "cannot read /nonexistent/a.dcf"},
     };
