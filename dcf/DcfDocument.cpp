@@ -3,6 +3,9 @@
 #include "common/IniText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -44,25 +47,88 @@ constexpr std::string_view kLineEndWithoutLines = "\n";
 constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
-/// Names hashed and compared without regard to ASCII letter case, so that they can be looked up
-/// as the text spells them, without a lower-case copy of each.
-struct NameHash {
-    std::size_t operator()(std::string_view name) const noexcept {
-        std::uint64_t hash = kFnvOffsetBasis;
-        for (const char c : name) {
-            hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * kFnvPrime;
+/// A name's hash without regard to ASCII letter case, so that names need no lower-case copy.
+std::size_t NameHash(std::string_view name) {
+    std::uint64_t hash = kFnvOffsetBasis;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * kFnvPrime;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+/// Where the first and the latest key of a name stand in its section's keys.
+struct KeyPlaces {
+    std::size_t first = 0;
+    std::size_t latest = 0;
+};
+
+/// The keys of the section being read, by name. A section may hold millions of keys, so this is
+/// open addressing in one array rather than a node per key; and the array a big section grew is
+/// dropped rather than emptied again for every small section after it.
+class KeyIndex {
+public:
+    /// Records keys[place] as the latest key of its name; the places of that name before it.
+    std::optional<KeyPlaces> Record(std::span<const DcfKey> keys, std::size_t place);
+    void Clear();
+
+private:
+    static constexpr std::size_t kNoKey = SIZE_MAX;
+    static constexpr std::size_t kSlotsMin = 16;
+
+    /// The slot that holds the name, or the empty slot where it goes.
+    std::size_t SlotOf(std::span<const DcfKey> keys, std::string_view name) const;
+    void Grow(std::span<const DcfKey> keys);
+
+    std::vector<KeyPlaces> slots_;
+    std::size_t used_ = 0;
+};
+
+std::optional<KeyPlaces> KeyIndex::Record(std::span<const DcfKey> keys, std::size_t place) {
+    // At most half full, so that an empty slot is always near.
+    if (2 * (used_ + 1) > slots_.size()) {
+        Grow(keys);
+    }
+    KeyPlaces& slot = slots_[SlotOf(keys, keys[place].name)];
+    if (slot.first == kNoKey) {
+        slot = {place, place};
+        ++used_;
+        return std::nullopt;
+    }
+    const KeyPlaces before = slot;
+    slot.latest = place;
+    return before;
+}
+
+void KeyIndex::Clear() {
+    // Emptying costs no more than filling did.
+    if (slots_.size() <= kSlotsMin * (used_ + 1)) {
+        std::ranges::fill(slots_, KeyPlaces{kNoKey, kNoKey});
+    } else {
+        slots_ = {};
+    }
+    used_ = 0;
+}
+
+std::size_t KeyIndex::SlotOf(std::span<const DcfKey> keys, std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = NameHash(name) & mask;
+    while (slots_[at].first != kNoKey && !SameName(keys[slots_[at].first].name, name)) {
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
+void KeyIndex::Grow(std::span<const DcfKey> keys) {
+    std::vector<KeyPlaces> old = std::exchange(
+        slots_, std::vector<KeyPlaces>(std::max(kSlotsMin, 2 * slots_.size()), {kNoKey, kNoKey}));
+    for (const KeyPlaces& entry : old) {
+        if (entry.first != kNoKey) {
+            slots_[SlotOf(keys, keys[entry.first].name)] = entry;
         }
-        return static_cast<std::size_t>(hash);
     }
-};
+}
 
-struct NameEqual {
-    bool operator()(std::string_view a, std::string_view b) const noexcept {
-        return SameName(a, b);
-    }
-};
-
-/// Records place as the latest occurrence of key; returns the occurrences before it, if any.
+/// Records place as the latest section of a name or entry; returns the places before it, if any.
 template <typename Map>
 auto Record(Map& map, typename Map::key_type key, std::size_t place)
     -> std::optional<typename Map::mapped_type> {
@@ -121,9 +187,8 @@ std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
                : std::nullopt;
 }
 
-/// Builds the document line by line, and keeps what only the reading needs: where the keys of the
-/// section being read stand by name, as views into the document's text, which stays in place
-/// while it is read.
+/// Builds the document line by line, and keeps what only the reading needs: the keys of the
+/// section being read by name.
 class DcfDocument::Reader {
 public:
     explicit Reader(DcfDocument& document) : document_(document) {}
@@ -136,10 +201,8 @@ private:
                            const std::optional<Occurrences>& sameEntry, const IniLine& line);
     void AddKey(const IniLine& line);
 
-    using KeysByName = std::unordered_map<std::string_view, Occurrences, NameHash, NameEqual>;
-
     DcfDocument& document_;
-    KeysByName keysByName_;
+    KeyIndex keys_;
 };
 
 void DcfDocument::Reader::Read(const IniLine& line) {
@@ -163,7 +226,7 @@ void DcfDocument::Reader::AddSection(const IniLine& line) {
     const std::size_t place = document_.sections_.size();
     document_.sections_.push_back({std::string(line.name), line.number, line.end, {}});
     document_.repeatLines_.push_back(0);
-    keysByName_.clear();
+    keys_.Clear();
     const std::optional<DcfSectionId> id = ParseSectionId(line.name);
     const auto sameName = Record(document_.byName_, Lowered(line.name), place);
     const auto sameEntry = id ? Record(document_.byId_, IdKey(*id), place) : std::nullopt;
@@ -196,7 +259,7 @@ void DcfDocument::Reader::AddKey(const IniLine& line) {
     DcfKey key{std::string(line.name), line.number, line.valueBegin, line.valueEnd, line.end, 0};
     DropComment(document_.text_, key);
     section.keys.push_back(std::move(key));
-    if (const auto before = Record(keysByName_, line.name, place)) {
+    if (const auto before = keys_.Record(section.keys, place)) {
         section.keys[before->latest].repeatIndex = place;
         document_.repeats_.push_back({section.name + "/" + std::string(line.name),
                                       section.keys[before->first].line, line.number});

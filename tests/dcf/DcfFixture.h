@@ -35,8 +35,7 @@ inline std::string WithoutSection(std::string text, std::string_view name) {
     return text.erase(begin, end == std::string::npos ? std::string::npos : end + 2 - begin);
 }
 
-inline DcfChecks Checked(std::string text,
-                                                std::optional<int> nodeId = std::nullopt) {
+inline DcfChecks Checked(std::string text, std::optional<int> nodeId = std::nullopt) {
     const DcfDocument document(std::move(text));
     return CheckDcf(document, nodeId);
 }
