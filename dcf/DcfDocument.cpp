@@ -56,78 +56,6 @@ std::size_t NameHash(std::string_view name) {
     return static_cast<std::size_t>(hash);
 }
 
-/// Where the first and the latest key of a name stand in its section's keys.
-struct KeyPlaces {
-    std::size_t first = 0;
-    std::size_t latest = 0;
-};
-
-/// The keys of the section being read, by name. A section may hold millions of keys, so this is
-/// open addressing in one array rather than a node per key; and the array a big section grew is
-/// dropped rather than emptied again for every small section after it.
-class KeyIndex {
-public:
-    /// Records keys[place] as the latest key of its name; the places of that name before it.
-    std::optional<KeyPlaces> Record(std::span<const DcfKey> keys, std::size_t place);
-    void Clear();
-
-private:
-    static constexpr std::size_t kNoKey = SIZE_MAX;
-    static constexpr std::size_t kSlotsMin = 16;
-
-    /// The slot that holds the name, or the empty slot where it goes.
-    std::size_t SlotOf(std::span<const DcfKey> keys, std::string_view name) const;
-    void Grow(std::span<const DcfKey> keys);
-
-    std::vector<KeyPlaces> slots_;
-    std::size_t used_ = 0;
-};
-
-std::optional<KeyPlaces> KeyIndex::Record(std::span<const DcfKey> keys, std::size_t place) {
-    // At most half full, so that an empty slot is always near.
-    if (2 * (used_ + 1) > slots_.size()) {
-        Grow(keys);
-    }
-    KeyPlaces& slot = slots_[SlotOf(keys, keys[place].name)];
-    if (slot.first == kNoKey) {
-        slot = {place, place};
-        ++used_;
-        return std::nullopt;
-    }
-    const KeyPlaces before = slot;
-    slot.latest = place;
-    return before;
-}
-
-void KeyIndex::Clear() {
-    // Emptying costs no more than filling did.
-    if (slots_.size() <= kSlotsMin * (used_ + 1)) {
-        std::ranges::fill(slots_, KeyPlaces{kNoKey, kNoKey});
-    } else {
-        slots_ = {};
-    }
-    used_ = 0;
-}
-
-std::size_t KeyIndex::SlotOf(std::span<const DcfKey> keys, std::string_view name) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = NameHash(name) & mask;
-    while (slots_[at].first != kNoKey && !SameName(keys[slots_[at].first].name, name)) {
-        at = (at + 1) & mask;
-    }
-    return at;
-}
-
-void KeyIndex::Grow(std::span<const DcfKey> keys) {
-    std::vector<KeyPlaces> old = std::exchange(
-        slots_, std::vector<KeyPlaces>(std::max(kSlotsMin, 2 * slots_.size()), {kNoKey, kNoKey}));
-    for (const KeyPlaces& entry : old) {
-        if (entry.first != kNoKey) {
-            slots_[SlotOf(keys, keys[entry.first].name)] = entry;
-        }
-    }
-}
-
 /// Records place as the latest section of a name or entry; returns the places before it, if any.
 template <typename Map>
 auto Record(Map& map, typename Map::key_type key, std::size_t place)
@@ -185,6 +113,91 @@ std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
                                             static_cast<std::uint16_t>(*index),
                                             static_cast<std::uint8_t>(*sub)})
                : std::nullopt;
+}
+
+/// The keys of the section being read, by name. A section may hold millions of keys, so this is
+/// open addressing in one array rather than a node per key, and each slot keeps its name's hash
+/// so that a probe reads a key's name only when the hashes agree. The array a big section grew is
+/// dropped rather than emptied again for every small section after it.
+class DcfDocument::KeyIndex {
+public:
+    /// Records keys[place] as the latest key of its name; the places of that name before it.
+    std::optional<Occurrences> Record(std::span<const DcfKey> keys, std::size_t place);
+    void Clear();
+
+private:
+    static constexpr std::size_t kNoKey = SIZE_MAX;
+    static constexpr std::size_t kSlotsMin = 16;
+
+    struct Slot {
+        std::size_t hash = 0;
+        Occurrences places{kNoKey, kNoKey};
+    };
+
+    /// The slot that holds the name, or the empty slot where it goes.
+    Slot& SlotOf(std::span<const DcfKey> keys, std::string_view name, std::size_t hash);
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
+std::optional<DcfDocument::Occurrences> DcfDocument::KeyIndex::Record(std::span<const DcfKey> keys,
+                                                                      std::size_t place) {
+    // At most half full, so that an empty slot is always near.
+    if (2 * (used_ + 1) > slots_.size()) {
+        Grow();
+    }
+    const std::string_view name = keys[place].name;
+    const std::size_t hash = NameHash(name);
+    Slot& slot = SlotOf(keys, name, hash);
+    if (slot.places.first == kNoKey) {
+        slot = {hash, {place, place}};
+        ++used_;
+        return std::nullopt;
+    }
+    const Occurrences before = slot.places;
+    slot.places.latest = place;
+    return before;
+}
+
+void DcfDocument::KeyIndex::Clear() {
+    // Emptying costs no more than filling did.
+    if (slots_.size() <= kSlotsMin * (used_ + 1)) {
+        std::ranges::fill(slots_, Slot{});
+    } else {
+        slots_ = {};
+    }
+    used_ = 0;
+}
+
+DcfDocument::KeyIndex::Slot& DcfDocument::KeyIndex::SlotOf(std::span<const DcfKey> keys,
+                                                           std::string_view name,
+                                                           std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = slots_[at];
+        if (slot.places.first == kNoKey ||
+            (slot.hash == hash && SameName(keys[slot.places.first].name, name))) {
+            return slot;
+        }
+    }
+}
+
+void DcfDocument::KeyIndex::Grow() {
+    const std::vector<Slot> old =
+        std::exchange(slots_, std::vector<Slot>(std::max(kSlotsMin, 2 * slots_.size())));
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.places.first == kNoKey) {
+            continue;
+        }
+        std::size_t at = slot.hash & mask;
+        while (slots_[at].places.first != kNoKey) {
+            at = (at + 1) & mask;
+        }
+        slots_[at] = slot;
+    }
 }
 
 /// Builds the document line by line, and keeps what only the reading needs: the keys of the

@@ -86,13 +86,15 @@ public:
     const std::vector<DcfRepeat>& Repeats() const noexcept { return repeats_; }
 
 private:
+    class KeyIndex;
     class Reader;
 
     std::string text_;
     std::string_view lineEnd_;
     std::vector<DcfSection> sections_;
-    /// Where the first and the latest section of a name or entry stand in sections_: the first
-    /// counts, the latest still waits for its repeat while the text is read.
+    /// Where the first and the latest section of a name or entry stand in sections_ (or key of a
+    /// name in its section's keys): the first counts, the latest still waits for its repeat while
+    /// the text is read.
     struct Occurrences {
         std::size_t first = 0;
         std::size_t latest = 0;

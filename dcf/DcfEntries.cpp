@@ -1,6 +1,7 @@
 #include "DcfEntries.h"
 
 #include "DcfInteger.h"
+#include "DcfKeys.h"
 #include "common/IniText.h"
 
 #include <charconv>
@@ -9,11 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kParameterValue = "ParameterValue";
-constexpr std::string_view kDefaultValue = "DefaultValue";
-constexpr std::string_view kDataType = "DataType";
-constexpr std::string_view kAccessType = "AccessType";
-constexpr std::string_view kCompactSubObj = "CompactSubObj";
 /// Access types under which a master leaves the device's own value.
 constexpr std::string_view kReadOnly = "ro";
 constexpr std::string_view kConstant = "const";
@@ -181,10 +177,6 @@ std::string EntryName(const ObjectEntry& entry) {
 
 bool DcfEntry::ReadOnly() const {
     return SameName(accessType, kReadOnly) || SameName(accessType, kConstant);
-}
-
-const DcfKey* CompactValueKey(const DcfSection& values, std::uint8_t sub) {
-    return SubIndexKeys(values, sub).first;
 }
 
 const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index) {

@@ -34,12 +34,9 @@ struct DcfEntry {
 
 /// The entry as the file describes it: "ParameterValue" over "DefaultValue" in its own section
 /// "1301sub5", or in an array written with CompactSubObj, its key in the "13FFValue" section over
-/// the object's own values. Nothing when the file does not describe the entry.
+/// the object's own values; there the key is the sub-index however written ("1", "01", "0x1").
+/// Nothing when the file does not describe the entry.
 std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& entry);
 
 /// The object's section when it keeps its sub-entries compact (CompactSubObj above 0).
 const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index);
-
-/// The key of a compact array's "Value" section that stands for the sub-index, whichever way the
-/// number is written ("1", "01", "0x1"); nullptr when there is none.
-const DcfKey* CompactValueKey(const DcfSection& values, std::uint8_t sub);

@@ -2,6 +2,7 @@
 
 #include "DcfEntries.h"
 #include "DcfInteger.h"
+#include "DcfKeys.h"
 #include "signature/CalculateCrc.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr std::string_view kParameterValue = "ParameterValue";
-constexpr std::string_view kNrOfEntries = "NrOfEntries";
-constexpr std::string_view kValuesSuffix = "Value";
 
 /// Replaces length bytes at offset; inserts where length is 0.
 struct Edit {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+// The names CiA 306 gives the keys of an entry's section, which the reader and the rewrite share.
+
+/// The value a master writes to the device; over DefaultValue where both are given.
+inline constexpr std::string_view kParameterValue = "ParameterValue";
+inline constexpr std::string_view kDefaultValue = "DefaultValue";
+inline constexpr std::string_view kDataType = "DataType";
+inline constexpr std::string_view kAccessType = "AccessType";
+/// Above 0: the array's sub-entries have no sections of their own, only keys of its "Value"
+/// section.
+inline constexpr std::string_view kCompactSubObj = "CompactSubObj";
+/// The count of a compact array's "Value" section's keys.
+inline constexpr std::string_view kNrOfEntries = "NrOfEntries";
+/// "13FF" + kValuesSuffix names the "Value" section of object 13FF.
+inline constexpr std::string_view kValuesSuffix = "Value";
