@@ -3,6 +3,7 @@
 #include "DcfEntries.h"
 #include "DcfInteger.h"
 #include "DcfKeys.h"
+#include "common/IniText.h"
 #include "signature/CalculateCrc.h"
 
 #include <algorithm>
@@ -77,8 +78,8 @@ void Rewriter::Replace(const DcfKey& key, const DcfEntryWrite& write) {
 }
 
 std::string Rewriter::OpenLineEnd(const DcfSection& section) const {
-    const std::string& text = document_.Text();
-    const bool open = section.contentEnd > 0 && text[section.contentEnd - 1] != '\n';
+    const bool open =
+        LastLineOpen(std::string_view(document_.Text()).substr(0, section.contentEnd));
     return open ? std::string(document_.LineEnd()) : std::string();
 }
 

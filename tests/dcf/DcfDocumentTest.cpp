@@ -52,10 +52,14 @@ TEST(ParseDcfInteger, NotationsAndNodeIdFormulas) {
         EXPECT_EQ(parsed.value, value) << text;
     }
     const std::pair<const char*, DcfIntegerError> errors[] = {
-        {"", DcfIntegerError::Empty},        {"abc", DcfIntegerError::Malformed},
-        {"08", DcfIntegerError::Malformed},  {"0x", DcfIntegerError::Malformed},
-        {"1+", DcfIntegerError::Malformed},  {"++1", DcfIntegerError::Malformed},
-        {"1.5", DcfIntegerError::Malformed}, {"0x1G", DcfIntegerError::Malformed},
+        {"", DcfIntegerError::Empty},
+        {"abc", DcfIntegerError::Malformed},
+        {"08", DcfIntegerError::Malformed},
+        {"0x", DcfIntegerError::Malformed},
+        {"1+", DcfIntegerError::Malformed},
+        {"++1", DcfIntegerError::Malformed},
+        {"1.5", DcfIntegerError::Malformed},
+        {"0x1G", DcfIntegerError::Malformed},
         // Only the node-ID plus or minus one number is a sum that masters agree on.
         {"0x10+0xF5", DcfIntegerError::Malformed},
         {"-5+0x10A", DcfIntegerError::Malformed},

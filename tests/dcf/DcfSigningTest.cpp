@@ -95,6 +95,21 @@ TEST(DcfSigning, MissingValues_AddedInTheFilesForm) {
     }
 }
 
+/// In a file whose lines end in a lone CR, an added value is a line like the others.
+TEST(DcfSigning, MissingValueInALoneCrFile_AddedWithoutABlankLine) {
+    std::string text;
+    for (const char c :
+         Replaced(SignedFile(), "PDOMapping=0\r\nParameterValue=0xBB6D\r\n", "PDOMapping=0\r\n")) {
+        if (c != '\n') {
+            text += c;
+        }
+    }
+    const DcfSigning signing = Signed(text);
+    ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
+    EXPECT_NE(signing.text.find("PDOMapping=0\rParameterValue=0xBB6D\r\r[61FFsub2]"),
+              std::string::npos);
+}
+
 /// A compact array's value is replaced where it stands, however its key writes the sub-index; no
 /// key is added beside it and the count of keys stays.
 TEST(DcfSigning, CompactKeyWrittenOtherwise_ReplacedWhereItStands) {
