@@ -75,7 +75,8 @@ std::optional<std::int64_t> CheckParameter(const DcfDocument& document, const Fi
         problems.Lack(reading.where + field + " is missing");
         return std::nullopt;
     case EntryReading::Outcome::NeedsNodeId:
-        problems.Lack(reading.where + field + " needs the node-ID, which the file does not name");
+        problems.Lack(reading.where + field +
+                      " needs the node-ID; the file names none, or more than one");
         return std::nullopt;
     case EntryReading::Outcome::Unreadable:
         problems.Refuse(reading.where + field + " is not a number");
@@ -210,10 +211,13 @@ DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLay
     return check;
 }
 
+/// The section's NodeID; nothing where it names none, or more than one by giving the section or
+/// the key twice.
 std::optional<int> NodeIdIn(const DcfDocument& document, std::string_view sectionName) {
     const DcfSection* section = document.FindSection(sectionName);
     const DcfKey* key = section == nullptr ? nullptr : DcfDocument::FindKey(*section, kNodeIdKey);
-    if (key == nullptr) {
+    if (key == nullptr || document.RepeatLine(*section) != 0 ||
+        DcfDocument::RepeatOf(*section, *key) != nullptr) {
         return std::nullopt;
     }
     const DcfInteger id = ParseDcfInteger(document.Value(*key), std::nullopt);

@@ -123,13 +123,17 @@ DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std
     }
     const DcfSection* values =
         document.FindSection(DcfSectionId{DcfSectionId::Kind::CompactValues, index, 0});
-    const auto [key, repeat] =
-        values == nullptr ? std::pair<const DcfKey*, const DcfKey*>() : SubIndexKeys(*values, sub);
+    if (values == nullptr) {
+        entry.key = ValueKey(object, {kParameterValue, kDefaultValue});
+        return entry;
+    }
+    // A second "Value" section may hold the key the first lacks: which counts is anyone's guess.
+    NoteRepeats(document, *values, {}, entry);
+    const auto [key, repeat] = SubIndexKeys(*values, sub);
     if (key == nullptr) {
         entry.key = ValueKey(object, {kParameterValue, kDefaultValue});
         return entry;
     }
-    NoteRepeats(document, *values, {}, entry);
     const std::string where =
         "[" + values->name + "] " + key->name + ", line " + std::to_string(key->line);
     if (repeat != nullptr) {
