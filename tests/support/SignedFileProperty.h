@@ -29,13 +29,17 @@ inline std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
-/// Whether after is the line before with the change's old value, after the equals sign, replaced
-/// by its new one.
+/// Whether after is the line before with the change's old value, after the equals sign and its
+/// blanks, replaced by its new one; an empty old value stands right there.
 inline bool ValueReplaced(std::string_view before, std::string_view after,
                           const DcfChange& change) {
     const std::size_t equals = before.find('=');
-    const std::size_t at =
-        equals == std::string_view::npos ? equals : before.find(change.before, equals);
+    if (equals == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t value = before.find_first_not_of(" \t", equals + 1);
+    const std::size_t at = change.before.empty() ? std::min(value, before.size())
+                                                 : before.find(change.before, equals + 1);
     if (at == std::string_view::npos) {
         return false;
     }
