@@ -39,7 +39,8 @@ EntryReading ReadEntry(const DcfDocument& document, const ObjectEntry& id,
         return {EntryReading::Outcome::Faulty, 0, EntryName(id), *entry};
     }
     if (!entry || entry->key == nullptr) {
-        return {EntryReading::Outcome::Missing, 0, EntryName(id), {}};
+        // A description without a value still says what the entry is.
+        return {EntryReading::Outcome::Missing, 0, EntryName(id), entry.value_or(DcfEntry{})};
     }
     EntryReading reading{EntryReading::Outcome::Value, 0,
                          EntryName(id) + ", line " + std::to_string(entry->key->line), *entry};

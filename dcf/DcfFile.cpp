@@ -1,6 +1,6 @@
 #include "DcfFile.h"
 
-#include "settings/SafeFile.h"
+#include "files/SafeFile.h"
 
 std::optional<std::string> ReadDcfFile(const std::filesystem::path& path) {
     FileBytes file = ReadRegularFile(path, kDcfSizeLimit);

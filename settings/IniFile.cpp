@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "SafeFile.h"
+#include "files/SafeFile.h"
 #include "common/IniText.h"
 
 #include <optional>

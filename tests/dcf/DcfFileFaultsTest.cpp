@@ -145,6 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
                       kPositionSignatureHead.substr(0, kPositionSignatureHead.size() - 1) + "7"),
             {kOk, kOk, kRefused, kOk},
             "61FFsub1, line 504 has DataType 0x0007; a signature is UNSIGNED16 (0x0006)"},
+        FaultCase{"SignatureOfAnotherTypeWithoutValue",
+                  [](std::string text) {
+                      text = Replaced(
+                          std::move(text), kPositionSignatureHead,
+                          kPositionSignatureHead.substr(0, kPositionSignatureHead.size() - 1) +
+                              "5");
+                      return Replaced(std::move(text),
+                                      "DefaultValue=0\r\nPDOMapping=0\r\nParameterValue=0xBB6D",
+                                      "PDOMapping=0");
+                  },
+                  {kOk, kOk, kRefused, kOk},
+                  "61FFsub1 has DataType 0x0005"},
         FaultCase{"SignatureNotANumber",
                   Replacing("ParameterValue=0xBB6D", "ParameterValue=garbage"),
                   {kOk, kOk, DcfVerdict::Mismatch, kOk},

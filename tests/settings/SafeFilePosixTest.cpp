@@ -3,7 +3,7 @@
 
 #include "SettingsFolder.h"
 #include "settings/IniFile.h"
-#include "settings/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <chrono>
 #include <optional>

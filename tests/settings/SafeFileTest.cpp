@@ -2,7 +2,7 @@
 // of a write, and copies of the program writing at the same moment. POSIX only: the tests build
 // links, FIFOs and file modes.
 
-#include "settings/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include "SettingsFolder.h"
 #include "settings/IniFile.h"
