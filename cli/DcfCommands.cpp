@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "JsonText.h"
+#include "common/PrintableText.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
 #include "dcf/DcfRewrite.h"
@@ -21,16 +22,22 @@ std::string FileText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+/// A configuration file as read, and what the read saw of it.
+struct ReadFile {
+    FileBytes file;
+    DcfDocument document;
+};
+
 /// The file, when it is a device configuration file; else nothing, and stderr says why. What
 /// it gives twice is a warning there.
-std::optional<DcfDocument> Read(const std::filesystem::path& path, std::ostream& err) {
-    std::optional<std::string> text = ReadDcfFile(path);
-    if (!text) {
-        err << kProgram << ": cannot read " << FileText(path)
-            << " (missing, not a regular file, or larger than 64 MiB)\n";
+std::optional<ReadFile> Read(const std::filesystem::path& path, std::ostream& err) {
+    FileBytes file = ReadDcfFile(path);
+    if (file.outcome != ReadOutcome::Read) {
+        err << kProgram << ": cannot read " << FileText(path) << ": "
+            << DescribeFileProblem(file.problem) << '\n';
         return std::nullopt;
     }
-    DcfDocument document(std::move(*text));
+    DcfDocument document(file.bytes);
     if (!IsDeviceConfiguration(document)) {
         err << kProgram << ": " << FileText(path)
             << " is not a device configuration file (no [FileInfo], [DeviceInfo] or object "
@@ -40,7 +47,7 @@ std::optional<DcfDocument> Read(const std::filesystem::path& path, std::ostream&
     for (const std::string& warning : DcfWarnings(document)) {
         err << kProgram << ": warning: " << FileText(path) << ": " << warning << '\n';
     }
-    return document;
+    return ReadFile{std::move(file), std::move(document)};
 }
 
 std::string SignatureOrNone(const std::optional<std::uint16_t>& signature) {
@@ -95,19 +102,36 @@ void ListChanges(const std::filesystem::path& target, const std::vector<DcfChang
         if (change.line > 0) {
             out << " (line " << change.line << ")";
         }
-        out << ": " << (change.before.empty() ? "none" : change.before) << " -> " << change.after
-            << '\n';
+        out << ": " << (change.before.empty() ? "none" : PrintableText(change.before)) << " -> "
+            << change.after << '\n';
     }
+}
+
+/// "-o -" and "-o /dev/stdout" mean standard output, where the text goes as it is.
+bool IsStandardOutput(const std::filesystem::path& output) {
+    return output == "-" || output == "/dev/stdout";
+}
+
+FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, std::string_view text,
+                        std::ostream& out) {
+    if (command.output.empty()) {
+        return WriteDcfFile(command.file, text, read.file);
+    }
+    if (IsStandardOutput(command.output)) {
+        out << text << std::flush;
+        return FileProblem::None;
+    }
+    return WriteDcfOutput(command.output, text, PermissionsOf(command.file));
 }
 
 } // namespace
 
 int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
-    const std::optional<DcfDocument> document = Read(command.file, err);
-    if (!document) {
+    const std::optional<ReadFile> read = Read(command.file, err);
+    if (!read) {
         return kExitUsage;
     }
-    const auto checks = CheckDcf(*document, command.nodeId);
+    const auto checks = CheckDcf(read->document, command.nodeId);
     if (command.json) {
         out << CheckJson(command.file, checks) << '\n';
     } else {
@@ -120,27 +144,33 @@ int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
 }
 
 int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
-    const std::optional<DcfDocument> document = Read(command.file, err);
-    if (!document) {
+    const std::optional<ReadFile> read = Read(command.file, err);
+    if (!read) {
         return kExitUsage;
     }
-    const DcfSigning signing = SignDcf(*document, command.nodeId);
+    const DcfSigning signing = SignDcf(read->document, command.nodeId);
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         err << kProgram << ": " << FileText(command.file) << " is not signed: " << signing.message
             << '\n';
         return kExitBatchLineFailed;
     }
+    const bool toStandardOutput = IsStandardOutput(command.output);
     const std::filesystem::path& target = command.output.empty() ? command.file : command.output;
     if (signing.outcome == DcfSigning::Outcome::AlreadyCorrect && command.output.empty()) {
         out << FileText(target) << ": the signatures are right; nothing written\n";
         return kExitOk;
     }
-    const std::string& text =
-        signing.outcome == DcfSigning::Outcome::Signed ? signing.text : document->Text();
-    if (!WriteDcfFile(target, text, PermissionsOf(command.file))) {
-        err << kProgram << ": cannot write " << FileText(target) << "; it is as it was\n";
+    const std::string& text = signing.outcome == DcfSigning::Outcome::Signed
+                                  ? signing.text
+                                  : read->document.Text();
+    if (const FileProblem problem = WriteSigned(command, *read, text, out);
+        problem != FileProblem::None) {
+        err << kProgram << ": cannot write " << FileText(target) << ": "
+            << DescribeFileProblem(problem)
+            << (problem == FileProblem::PartlyWritten ? "\n" : "; nothing was written\n");
         return kExitUsage;
     }
-    ListChanges(target, signing.changes, out);
+    // The signed text itself is on stdout; the list of changes goes beside it.
+    ListChanges(target, signing.changes, toStandardOutput ? err : out);
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include "DcfEntries.h"
 #include "DcfInteger.h"
 #include "DcfRewrite.h"
+#include "common/PrintableText.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/RecordFromValues.h"
 
@@ -49,7 +50,7 @@ EntryReading ReadEntry(const DcfDocument& document, const ObjectEntry& id,
         reading.outcome = EntryReading::Outcome::NeedsNodeId;
     } else if (number.error != DcfIntegerError::None) {
         reading.outcome = EntryReading::Outcome::Unreadable;
-        reading.where += ": \"" + std::string(document.Value(*entry->key)) + "\"";
+        reading.where += ": \"" + PrintableText(document.Value(*entry->key)) + "\"";
     }
     reading.value = number.value;
     return reading;
@@ -159,7 +160,7 @@ void ReadStored(const DcfDocument& document, const SignatureLayout& layout,
     } else if (reading.outcome != EntryReading::Outcome::Missing) {
         const DcfKey& key = *reading.entry.key;
         unreadable = EntryName(layout.stored) + ", line " + std::to_string(key.line) + ": \"" +
-                     std::string(document.Value(key)) + "\" is not a 16-bit signature";
+                     PrintableText(document.Value(key)) + "\" is not a 16-bit signature";
     }
 }
 
@@ -281,8 +282,8 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
         // "Section/Key" for a key.
         const std::size_t slash = repeat.name.find('/');
         const std::string name =
-            "[" + repeat.name.substr(0, slash) + "]" +
-            (slash == std::string::npos ? "" : " " + repeat.name.substr(slash + 1));
+            "[" + PrintableText(repeat.name.substr(0, slash)) + "]" +
+            (slash == std::string::npos ? "" : " " + PrintableText(repeat.name.substr(slash + 1)));
         warnings.push_back(name + " is given twice (lines " + std::to_string(repeat.firstLine) +
                            " and " + std::to_string(repeat.repeatLine) + "); the first counts");
     }

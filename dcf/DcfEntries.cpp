@@ -3,6 +3,7 @@
 #include "DcfInteger.h"
 #include "DcfKeys.h"
 #include "common/IniText.h"
+#include "common/PrintableText.h"
 
 #include <charconv>
 #include <cstdio>
@@ -165,7 +166,7 @@ DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& o
     DcfEntry entry = Described(document, object, true);
     const DcfKey& key = *DcfDocument::FindKey(object, kCompactSubObj);
     AddFault(entry, "[" + object.name + "] " + key.name + ", line " + std::to_string(key.line) +
-                        ": \"" + std::string(document.Value(key)) +
+                        ": \"" + PrintableText(document.Value(key)) +
                         "\" is not a number of sub-entries from 0 to 255");
     return entry;
 }

@@ -1,16 +1,26 @@
 #include "DcfFile.h"
 
-#include "files/SafeFile.h"
-
-std::optional<std::string> ReadDcfFile(const std::filesystem::path& path) {
-    FileBytes file = ReadRegularFile(path, kDcfSizeLimit);
-    if (file.outcome != ReadOutcome::Read) {
-        return std::nullopt;
-    }
-    return std::move(file.bytes);
+FileBytes ReadDcfFile(const std::filesystem::path& path) {
+    return ReadRegularFile(path, kDcfSizeLimit);
 }
 
-bool WriteDcfFile(const std::filesystem::path& path, std::string_view text,
-                  std::filesystem::perms created) {
-    return ReplaceFileContent(path, text, created);
+// Stale temporary files are the settings file's concern: in a folder of configuration files, a
+// name that looks like one may be the user's own.
+
+FileProblem WriteDcfFile(const std::filesystem::path& path, std::string_view text,
+                         const FileBytes& read) {
+    WriteRules rules;
+    rules.created = kNewDcfPermissions;
+    rules.read = &read;
+    rules.removeStaleTemporaries = false;
+    return ReplaceFileContent(path, text, rules);
+}
+
+FileProblem WriteDcfOutput(const std::filesystem::path& path, std::string_view text,
+                           std::filesystem::perms created) {
+    WriteRules rules;
+    rules.created = created;
+    rules.removeStaleTemporaries = false;
+    rules.ownFileOnly = true;
+    return ReplaceFileContent(path, text, rules);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,9 +37,48 @@ enum class ReadOutcome {
     Refused,
 };
 
+/// Why a read or a write did not happen.
+enum class FileProblem {
+    None,
+    /// Nothing at the path, or its folder is missing.
+    Missing,
+    /// A symbolic link, a folder, a FIFO or a device.
+    NotRegular,
+    /// A regular file with a second name: it may be someone's private file linked here.
+    SecondName,
+    TooLarge,
+    PermissionDenied,
+    /// The file system is mounted read-only.
+    ReadOnly,
+    /// No space left on the device, or the user's quota is used up.
+    DiskFull,
+    /// The file no longer holds what the caller read: another program wrote it meanwhile.
+    Changed,
+    /// Someone else's file, where only the caller's own may be replaced.
+    OtherOwner,
+    /// A write in place broke off after the file's bytes began to change.
+    PartlyWritten,
+    /// Any other error of the system.
+    Failed,
+};
+
+/// Which file a read saw, and as it was then.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    /// Time of the last change of the content, in nanoseconds of the system's clock.
+    std::int64_t modified = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct FileBytes {
     ReadOutcome outcome = ReadOutcome::Missing;
     std::string bytes;
+    /// Why it was not read; None when it was.
+    FileProblem problem = FileProblem::Missing;
+    FileStamp stamp;
 };
 
 /// The content of the regular file at path, at most limit bytes; never follows a symbolic link at
@@ -51,14 +91,32 @@ inline constexpr std::filesystem::perms kSharedFilePermissions =
     std::filesystem::perms::group_read | std::filesystem::perms::group_write |
     std::filesystem::perms::others_read | std::filesystem::perms::others_write;
 
-/// Gives the file at path the content bytes; false when that is refused or fails. A missing file
-/// is created with the permissions created; an existing file keeps its permission bits. An
-/// existing file must be a regular file with no other name that the caller may write; a symbolic
-/// link at the path is refused, never followed. Where the caller may replace the file, readers see
-/// either the old or the new content, never a mix. The caller's own temporary files that a crash
-/// left beside path are removed first.
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
-                        std::filesystem::perms created = kSharedFilePermissions);
+/// What a write must respect besides the path.
+struct WriteRules {
+    /// Permissions of a file the write creates.
+    std::filesystem::perms created = kSharedFilePermissions;
+    /// The file as the caller read it: the write is refused (Changed) when the file at the path
+    /// is another one now, or holds other bytes.
+    const FileBytes* read = nullptr;
+    /// The caller's own temporary files that a crash left beside the path are removed first.
+    bool removeStaleTemporaries = true;
+    /// An existing file must be the caller's own (a file the user names as an output).
+    bool ownFileOnly = false;
+};
+
+/// Gives the file at path the content bytes; the problem when that is refused or fails, and the
+/// file is then as it was (but for PartlyWritten). A missing file is created with the permissions
+/// the rules give; an existing one keeps its permission bits, owner and group. An existing file
+/// must be a regular file with no other name that the caller may write; a symbolic link at the
+/// path is refused, never followed. Where the caller may replace the file and give the new one
+/// its owner and group, readers see either the old or the new content, never a mix; elsewhere it
+/// is written in place, its new length reserved first, so that a full disk leaves it whole.
+FileProblem ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+                               const WriteRules& rules = {});
+
+/// Why, in words for a message after "cannot read FILE: " or "cannot write FILE: ": English, or
+/// German for a German window.
+std::string_view DescribeFileProblem(FileProblem problem, bool german = false);
 
 /// The first step of ReplaceFileContent: the content as a new, complete file beside path under a
 /// temporary name, readable and writable by every user, or nothing on failure. Tests call it alone

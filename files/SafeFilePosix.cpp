@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,20 +52,57 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    off_t offset = 0;
+/// 0, or the error that stopped the write.
+int WriteAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
         const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
-            return false;
+            return written == 0 ? ENOSPC : errno;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
     }
-    return true;
+    return 0;
+}
+
+FileProblem ProblemOf(int error) {
+    switch (error) {
+    case 0:
+        return FileProblem::None;
+    case ENOENT:
+    case ENOTDIR:
+        return FileProblem::Missing;
+    case ELOOP:
+    case ENXIO:
+    case EISDIR:
+        return FileProblem::NotRegular;
+    case EACCES:
+    case EPERM:
+        return FileProblem::PermissionDenied;
+    case EROFS:
+        return FileProblem::ReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return FileProblem::DiskFull;
+    case EFBIG:
+        return FileProblem::TooLarge;
+    default:
+        return FileProblem::Failed;
+    }
+}
+
+FileStamp StampOf(const struct stat& file) {
+#ifdef __APPLE__
+    const struct timespec& modified = file.st_mtimespec;
+#else
+    const struct timespec& modified = file.st_mtim;
+#endif
+    return {static_cast<std::uint64_t>(file.st_dev), static_cast<std::uint64_t>(file.st_ino),
+            static_cast<std::uint64_t>(file.st_size),
+            static_cast<std::int64_t>(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec};
 }
 
 /// All bytes up to the end of the file, or nothing when there are more than limit.
@@ -107,8 +146,11 @@ void SyncFolder(const std::filesystem::path& path) {
 /// Only a regular file with this one name is the program's own: a second name may be another
 /// file of the user's (or root's) linked here to have its content copied into the shared file.
 /// No name at all is a file that another copy of the program has just replaced.
-bool IsOwnRegularFile(const struct stat& file) {
-    return S_ISREG(file.st_mode) && file.st_nlink <= 1;
+FileProblem ProblemOfFile(const struct stat& file) {
+    if (!S_ISREG(file.st_mode)) {
+        return FileProblem::NotRegular;
+    }
+    return file.st_nlink <= 1 ? FileProblem::None : FileProblem::SecondName;
 }
 
 /// A temporary file of this user's that a crash left behind in the folder; nobody else's is
@@ -140,46 +182,130 @@ std::string TemporaryTemplate(const std::filesystem::path& path) {
     return path.native() + std::string(kTemporaryMarker) + std::string(kTemporaryRandomLength, 'X');
 }
 
+/// What a new file must be like to take an old one's place.
+struct Heir {
+    mode_t mode;
+    /// The old file's owner and group; nothing for a file that is new.
+    std::optional<std::pair<uid_t, gid_t>> owner;
+};
+
+/// NotAllowed: the caller may not make the file here as it must be, so it is to be written in
+/// place instead.
 enum class Step { Done, NotAllowed, Failed };
+
+struct StepResult {
+    Step step = Step::Done;
+    FileProblem problem = FileProblem::None;
+};
+
+StepResult Failure(int error) {
+    return {error == EACCES || error == EPERM ? Step::NotAllowed : Step::Failed, ProblemOf(error)};
+}
+
+/// The owner and group first, as changing them may clear mode bits.
+bool TakeOver(int fd, const Heir& heir) {
+    if (heir.owner && ::fchown(fd, heir.owner->first, heir.owner->second) != 0) {
+        return false;
+    }
+    return ::fchmod(fd, heir.mode) == 0;
+}
 
 /// The new file is created with O_EXCL under a fresh name, so nothing planted can be opened in its
 /// place, and is synced before anyone may rename it.
-Step WriteTemporary(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
-                    std::string& name) {
+StepResult WriteTemporary(const std::filesystem::path& path, std::string_view bytes,
+                          const Heir& heir, std::string& name) {
     name = TemporaryTemplate(path);
     Descriptor fd(::mkstemp(name.data()));
     if (!fd.Valid()) {
-        return errno == EACCES || errno == EPERM ? Step::NotAllowed : Step::Failed;
+        return Failure(errno);
     }
-    if (::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0 &&
-        fd.Close()) {
-        return Step::Done;
+    if (!TakeOver(fd.Get(), heir)) {
+        const int error = errno;
+        ::unlink(name.c_str());
+        return {Step::NotAllowed, ProblemOf(error)};
     }
+    const int error = WriteAt(fd.Get(), bytes, 0);
+    if (error == 0 && ::fsync(fd.Get()) == 0 && fd.Close()) {
+        return {};
+    }
+    const int failure = error != 0 ? error : errno;
     ::unlink(name.c_str());
-    return Step::Failed;
+    return {Step::Failed, ProblemOf(failure)};
 }
 
-Step ReplaceByRename(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+/// Checked right before the file is changed, after the slow part of the write.
+using LastCheck = std::function<FileProblem()>;
+
+StepResult ReplaceByRename(const std::filesystem::path& path, std::string_view bytes,
+                           const Heir& heir, const LastCheck& lastCheck) {
     std::string temporary;
-    const Step step = WriteTemporary(path, bytes, mode, temporary);
-    if (step != Step::Done) {
-        return step;
+    const StepResult written = WriteTemporary(path, bytes, heir, temporary);
+    if (written.step != Step::Done) {
+        return written;
+    }
+    if (const FileProblem problem = lastCheck(); problem != FileProblem::None) {
+        ::unlink(temporary.c_str());
+        return {Step::Failed, problem};
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
-        return Step::Failed;
+        return {Step::Failed, ProblemOf(error)};
     }
     SyncFolder(path);
-    return Step::Done;
+    return {};
 }
 
 /// Only for a file that may not be replaced; a reader at the wrong moment can then see a mix of
-/// old and new bytes, which the folder's rules leave no way to avoid. The new bytes go first and
-/// the file is cut after them, so that it is never empty on the way.
-bool UpdateInPlace(Descriptor& fd, std::string_view bytes) {
-    return WriteAll(fd.Get(), bytes) &&
-           ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.Get()) == 0 &&
-           fd.Close();
+/// old and new bytes, which the folder's rules leave no way to avoid. The bytes past the old end
+/// go first, so that a full disk stops the write while the old content is still whole; the file
+/// is cut after the new bytes, so it is never empty on the way.
+FileProblem UpdateInPlace(Descriptor& fd, std::size_t oldSize, std::string_view bytes) {
+    if (bytes.size() > oldSize) {
+        const int error =
+            WriteAt(fd.Get(), bytes.substr(oldSize), static_cast<off_t>(oldSize));
+        if (error != 0) {
+            return ::ftruncate(fd.Get(), static_cast<off_t>(oldSize)) == 0
+                       ? ProblemOf(error)
+                       : FileProblem::PartlyWritten;
+        }
+    }
+    if (WriteAt(fd.Get(), bytes.substr(0, oldSize), 0) != 0 ||
+        ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0 ||
+        !fd.Close()) {
+        return FileProblem::PartlyWritten;
+    }
+    return FileProblem::None;
+}
+
+/// Whether the open file is still the one the caller read, byte for byte.
+FileProblem SameAsRead(int fd, const FileBytes& read) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) {
+        return ProblemOf(errno);
+    }
+    if (read.outcome != ReadOutcome::Read || StampOf(now) != read.stamp) {
+        return FileProblem::Changed;
+    }
+    std::string bytes;
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !ReadAtMost(fd, read.bytes.size(), bytes)) {
+        return FileProblem::Changed;
+    }
+    return bytes == read.bytes ? FileProblem::None : FileProblem::Changed;
+}
+
+FileProblem CreateFile(const std::filesystem::path& path, std::string_view bytes,
+                       const WriteRules& rules) {
+    if (rules.read != nullptr && rules.read->outcome == ReadOutcome::Read) {
+        return FileProblem::Changed;
+    }
+    const Heir heir{static_cast<mode_t>(rules.created & std::filesystem::perms::mask), std::nullopt};
+    // Nothing may have come to the path while the new file was written.
+    const LastCheck nothingThere = [&path] {
+        struct stat file {};
+        return ::lstat(path.c_str(), &file) == 0 ? FileProblem::Changed : FileProblem::None;
+    };
+    return ReplaceByRename(path, bytes, heir, nothingThere).problem;
 }
 
 } // namespace
@@ -188,56 +314,83 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
     struct stat file {};
     // lstat first, so that a device is not even opened; fstat below closes the gap to the open.
     if (::lstat(path.c_str(), &file) != 0) {
-        return {errno == ENOENT || errno == ENOTDIR ? ReadOutcome::Missing : ReadOutcome::Refused,
-                {}};
+        const FileProblem problem = ProblemOf(errno);
+        return {problem == FileProblem::Missing ? ReadOutcome::Missing : ReadOutcome::Refused, {},
+                problem, {}};
     }
-    if (!IsOwnRegularFile(file) || static_cast<std::uintmax_t>(file.st_size) > limit) {
-        return {ReadOutcome::Refused, {}};
+    FileProblem problem = ProblemOfFile(file);
+    if (problem == FileProblem::None && static_cast<std::uintmax_t>(file.st_size) > limit) {
+        problem = FileProblem::TooLarge;
+    }
+    if (problem != FileProblem::None) {
+        return {ReadOutcome::Refused, {}, problem, {}};
     }
     Descriptor fd(::open(path.c_str(), O_RDONLY | kOpenFlags));
     if (!fd.Valid()) {
-        return {errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Refused, {}};
+        problem = ProblemOf(errno);
+        return {problem == FileProblem::Missing ? ReadOutcome::Missing : ReadOutcome::Refused, {},
+                problem, {}};
     }
-    FileBytes result{ReadOutcome::Read, {}};
-    if (::fstat(fd.Get(), &file) != 0 || !IsOwnRegularFile(file) ||
-        !ReadAtMost(fd.Get(), limit, result.bytes)) {
-        return {ReadOutcome::Refused, {}};
+    FileBytes result{ReadOutcome::Read, {}, FileProblem::None, {}};
+    if (::fstat(fd.Get(), &file) != 0 || ProblemOfFile(file) != FileProblem::None) {
+        return {ReadOutcome::Refused, {}, FileProblem::NotRegular, {}};
     }
+    if (!ReadAtMost(fd.Get(), limit, result.bytes)) {
+        return {ReadOutcome::Refused, {}, FileProblem::TooLarge, {}};
+    }
+    result.stamp = StampOf(file);
     return result;
 }
 
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
-                        std::filesystem::perms created) {
-    RemoveStaleTemporaries(path);
+FileProblem ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+                               const WriteRules& rules) {
+    if (rules.removeStaleTemporaries) {
+        RemoveStaleTemporaries(path);
+    }
     struct stat file {};
     if (::lstat(path.c_str(), &file) != 0) {
-        const auto mode = static_cast<mode_t>(created & std::filesystem::perms::mask);
-        return errno == ENOENT && ReplaceByRename(path, bytes, mode) == Step::Done;
+        return errno == ENOENT ? CreateFile(path, bytes, rules) : ProblemOf(errno);
     }
-    if (!IsOwnRegularFile(file)) {
-        return false;
+    if (const FileProblem problem = ProblemOfFile(file); problem != FileProblem::None) {
+        return problem;
+    }
+    if (rules.ownFileOnly && file.st_uid != ::geteuid()) {
+        return FileProblem::OtherOwner;
     }
     // Opened for writing even when it is to be replaced: a file its owner made read-only keeps
-    // its content, as on Windows.
-    Descriptor fd(::open(path.c_str(), O_WRONLY | kOpenFlags));
-    if (!fd.Valid() || ::fstat(fd.Get(), &file) != 0 || !IsOwnRegularFile(file)) {
-        return false;
+    // its content, as on Windows. Reading too, to compare it with what the caller read.
+    Descriptor fd(::open(path.c_str(), (rules.read ? O_RDWR : O_WRONLY) | kOpenFlags));
+    if (!fd.Valid()) {
+        return ProblemOf(errno);
     }
+    if (::fstat(fd.Get(), &file) != 0 || ProblemOfFile(file) != FileProblem::None) {
+        return FileProblem::NotRegular;
+    }
+    const LastCheck unchanged = [&] {
+        return rules.read ? SameAsRead(fd.Get(), *rules.read) : FileProblem::None;
+    };
     if (MayReplace(path, file)) {
-        // In a folder the caller may not write, the file's own write permission is all there is.
-        // Other failures (a full disk) must not fall back, or they could leave a mix behind.
-        const Step step = ReplaceByRename(path, bytes, file.st_mode & kPermissionBits);
-        if (step != Step::NotAllowed) {
-            return step == Step::Done;
+        // Where the caller may not make the new file as the old one is (its folder, its owner),
+        // the file's own write permission is all there is. Other failures (a full disk) must not
+        // fall back, or they could leave a mix behind.
+        const Heir heir{static_cast<mode_t>(file.st_mode & kPermissionBits),
+                        std::pair(file.st_uid, file.st_gid)};
+        const StepResult replaced = ReplaceByRename(path, bytes, heir, unchanged);
+        if (replaced.step != Step::NotAllowed) {
+            return replaced.problem;
         }
     }
-    return UpdateInPlace(fd, bytes);
+    if (const FileProblem problem = unchanged(); problem != FileProblem::None) {
+        return problem;
+    }
+    return UpdateInPlace(fd, static_cast<std::size_t>(file.st_size), bytes);
 }
 
 std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& path,
                                                           std::string_view bytes) {
     std::string name;
-    if (WriteTemporary(path, bytes, kSharedFileMode, name) != Step::Done) {
+    const Heir heir{kSharedFileMode, std::nullopt};
+    if (WriteTemporary(path, bytes, heir, name).step != Step::Done) {
         return std::nullopt;
     }
     return std::filesystem::path(name);

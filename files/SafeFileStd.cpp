@@ -3,7 +3,8 @@
 // or written, a symbolic link at the path is refused, and a write goes to a new file renamed over
 // the old one. The library cannot create a file exclusively or sync it, so the new file gets a
 // random name and its content reaches the disk when the system pleases. Nor can it tell a file's
-// owner: a stale temporary file is removed where the system lets the caller remove it.
+// owner: a stale temporary file is removed where the system lets the caller remove it, an output
+// is not checked for its owner, and a replaced file gets the caller's.
 
 #include "SafeFile.h"
 
@@ -44,19 +45,57 @@ fs::path FreshNameBeside(const fs::path& path) {
 
 /// A second name may be another file of the user's linked here to have its content copied. No
 /// name at all is a file that another copy of the program has just replaced.
-bool IsOwnRegularFile(const fs::path& path, const fs::file_status& status) {
+FileProblem ProblemOfFile(const fs::path& path, const fs::file_status& status) {
     std::error_code error;
-    return fs::is_regular_file(status) && fs::hard_link_count(path, error) <= 1 && !error;
+    if (!fs::is_regular_file(status)) {
+        return FileProblem::NotRegular;
+    }
+    return fs::hard_link_count(path, error) <= 1 && !error ? FileProblem::None
+                                                            : FileProblem::SecondName;
+}
+
+/// The library knows no device or file number: the size and the time of the last write stand in.
+FileStamp StampOf(const fs::path& path) {
+    std::error_code error;
+    const auto modified = fs::last_write_time(path, error).time_since_epoch();
+    const std::uintmax_t size = fs::file_size(path, error);
+    return {0, 0, error ? 0 : static_cast<std::uint64_t>(size),
+            std::chrono::duration_cast<std::chrono::nanoseconds>(modified).count()};
 }
 
 /// An existing file may be written over only when it is a regular file the caller may write.
-bool MayWrite(const fs::path& path, const fs::file_status& status) {
+FileProblem MayWrite(const fs::path& path, const fs::file_status& status,
+                     const WriteRules& rules) {
     if (!fs::exists(status)) {
-        return true;
+        return rules.read != nullptr && rules.read->outcome == ReadOutcome::Read
+                   ? FileProblem::Changed
+                   : FileProblem::None;
+    }
+    if (const FileProblem problem = ProblemOfFile(path, status); problem != FileProblem::None) {
+        return problem;
     }
     // Opening for update neither creates nor truncates; it fails on a read-only file.
-    return IsOwnRegularFile(path, status) &&
-           std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();
+    return std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open()
+               ? FileProblem::None
+               : FileProblem::PermissionDenied;
+}
+
+/// Whether the file is still the one the caller read, byte for byte; the library cannot tell
+/// its owner, so an output's owner is not checked here.
+FileProblem SameAsRead(const fs::path& path, const FileBytes* read) {
+    if (read == nullptr) {
+        return FileProblem::None;
+    }
+    std::error_code error;
+    if (read->outcome != ReadOutcome::Read) {
+        return fs::exists(fs::symlink_status(path, error)) ? FileProblem::Changed
+                                                             : FileProblem::None;
+    }
+    const FileBytes now = ReadRegularFile(path, read->bytes.size());
+    return now.outcome == ReadOutcome::Read && now.stamp == read->stamp &&
+                   now.bytes == read->bytes
+               ? FileProblem::None
+               : FileProblem::Changed;
 }
 
 bool IsStaleTemporary(const fs::directory_entry& entry) {
@@ -117,40 +156,58 @@ FileBytes ReadRegularFile(const fs::path& path, std::size_t limit) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found) {
-        return {ReadOutcome::Missing, {}};
+        return {ReadOutcome::Missing, {}, FileProblem::Missing, {}};
     }
-    if (error || !IsOwnRegularFile(path, status) || fs::file_size(path, error) > limit || error) {
-        return {ReadOutcome::Refused, {}};
+    FileProblem problem = error ? FileProblem::Failed : ProblemOfFile(path, status);
+    if (problem == FileProblem::None && (fs::file_size(path, error) > limit || error)) {
+        problem = error ? FileProblem::Failed : FileProblem::TooLarge;
+    }
+    if (problem != FileProblem::None) {
+        return {ReadOutcome::Refused, {}, problem, {}};
     }
     // One byte more than the limit is asked for, so that a file grown since is noticed.
     std::ifstream in(path, std::ios::binary);
-    FileBytes result{ReadOutcome::Read, std::string(limit + 1, '\0')};
+    if (!in.is_open()) {
+        return {ReadOutcome::Refused, {}, FileProblem::PermissionDenied, {}};
+    }
+    FileBytes result{ReadOutcome::Read, std::string(limit + 1, '\0'), FileProblem::None,
+                     StampOf(path)};
     in.read(result.bytes.data(), static_cast<std::streamsize>(result.bytes.size()));
     if (in.bad() || !in.eof()) {
-        return {ReadOutcome::Refused, {}};
+        return {ReadOutcome::Refused, {}, FileProblem::TooLarge, {}};
     }
     result.bytes.resize(static_cast<std::size_t>(in.gcount()));
     return result;
 }
 
-bool ReplaceFileContent(const fs::path& path, std::string_view bytes, fs::perms created) {
-    RemoveStaleTemporaries(path);
+FileProblem ReplaceFileContent(const fs::path& path, std::string_view bytes,
+                               const WriteRules& rules) {
+    if (rules.removeStaleTemporaries) {
+        RemoveStaleTemporaries(path);
+    }
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
-    if ((error && status.type() != fs::file_type::not_found) || !MayWrite(path, status)) {
-        return false;
+    if (error && status.type() != fs::file_type::not_found) {
+        return FileProblem::Failed;
+    }
+    if (const FileProblem problem = MayWrite(path, status, rules); problem != FileProblem::None) {
+        return problem;
     }
     const std::optional<fs::path> temporary =
-        WriteTemporary(path, bytes, PermissionsFor(status, created));
+        WriteTemporary(path, bytes, PermissionsFor(status, rules.created));
     if (!temporary) {
-        return false;
+        return FileProblem::Failed;
+    }
+    if (const FileProblem problem = SameAsRead(path, rules.read); problem != FileProblem::None) {
+        fs::remove(*temporary, error);
+        return problem;
     }
     fs::rename(*temporary, path, error);
     if (error) {
         fs::remove(*temporary, error);
-        return false;
+        return FileProblem::Failed;
     }
-    return true;
+    return FileProblem::None;
 }
 
 std::optional<fs::path> WriteTemporaryBeside(const fs::path& path, std::string_view bytes) {

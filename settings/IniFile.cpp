@@ -207,7 +207,8 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, std::
     const std::string content = WithValue(file.bytes, section, key, std::to_string(value));
     // A larger file would be refused by the next read and by every later write: the settings
     // would be lost for good.
-    if (content.size() > kIniFileSizeLimit || !ReplaceFileContent(path_, content)) {
+    if (content.size() > kIniFileSizeLimit ||
+        ReplaceFileContent(path_, content) != FileProblem::None) {
         throw CannotWrite(path_);
     }
 }

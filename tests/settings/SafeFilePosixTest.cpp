@@ -52,7 +52,9 @@ TEST_P(SharedFolderWriting, ReplacesOnlyWhereAllowed) {
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
-    EXPECT_EQ(after.st_uid == before.st_uid, !c.replaced || !c.foreignFile);
+    // Replaced or not, the file stays its owner's.
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(ReadBytes(file), "[Form]\nTop=5\n[Other]\nk=v\n");
 }
 
