@@ -160,9 +160,8 @@ int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
         out << FileText(target) << ": the signatures are right; nothing written\n";
         return kExitOk;
     }
-    const std::string& text = signing.outcome == DcfSigning::Outcome::Signed
-                                  ? signing.text
-                                  : read->document.Text();
+    const std::string& text =
+        signing.outcome == DcfSigning::Outcome::Signed ? signing.text : read->document.Text();
     if (const FileProblem problem = WriteSigned(command, *read, text, out);
         problem != FileProblem::None) {
         err << kProgram << ": cannot write " << FileText(target) << ": "

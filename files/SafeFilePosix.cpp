@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -262,8 +262,7 @@ StepResult ReplaceByRename(const std::filesystem::path& path, std::string_view b
 /// is cut after the new bytes, so it is never empty on the way.
 FileProblem UpdateInPlace(Descriptor& fd, std::size_t oldSize, std::string_view bytes) {
     if (bytes.size() > oldSize) {
-        const int error =
-            WriteAt(fd.Get(), bytes.substr(oldSize), static_cast<off_t>(oldSize));
+        const int error = WriteAt(fd.Get(), bytes.substr(oldSize), static_cast<off_t>(oldSize));
         if (error != 0) {
             return ::ftruncate(fd.Get(), static_cast<off_t>(oldSize)) == 0
                        ? ProblemOf(error)
@@ -299,7 +298,8 @@ FileProblem CreateFile(const std::filesystem::path& path, std::string_view bytes
     if (rules.read != nullptr && rules.read->outcome == ReadOutcome::Read) {
         return FileProblem::Changed;
     }
-    const Heir heir{static_cast<mode_t>(rules.created & std::filesystem::perms::mask), std::nullopt};
+    const Heir heir{static_cast<mode_t>(rules.created & std::filesystem::perms::mask),
+                    std::nullopt};
     // Nothing may have come to the path while the new file was written.
     const LastCheck nothingThere = [&path] {
         struct stat file {};
@@ -315,8 +315,10 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
     // lstat first, so that a device is not even opened; fstat below closes the gap to the open.
     if (::lstat(path.c_str(), &file) != 0) {
         const FileProblem problem = ProblemOf(errno);
-        return {problem == FileProblem::Missing ? ReadOutcome::Missing : ReadOutcome::Refused, {},
-                problem, {}};
+        return {problem == FileProblem::Missing ? ReadOutcome::Missing : ReadOutcome::Refused,
+                {},
+                problem,
+                {}};
     }
     FileProblem problem = ProblemOfFile(file);
     if (problem == FileProblem::None && static_cast<std::uintmax_t>(file.st_size) > limit) {
@@ -328,8 +330,10 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
     Descriptor fd(::open(path.c_str(), O_RDONLY | kOpenFlags));
     if (!fd.Valid()) {
         problem = ProblemOf(errno);
-        return {problem == FileProblem::Missing ? ReadOutcome::Missing : ReadOutcome::Refused, {},
-                problem, {}};
+        return {problem == FileProblem::Missing ? ReadOutcome::Missing : ReadOutcome::Refused,
+                {},
+                problem,
+                {}};
     }
     FileBytes result{ReadOutcome::Read, {}, FileProblem::None, {}};
     if (::fstat(fd.Get(), &file) != 0 || ProblemOfFile(file) != FileProblem::None) {

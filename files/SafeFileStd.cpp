@@ -51,7 +51,7 @@ FileProblem ProblemOfFile(const fs::path& path, const fs::file_status& status) {
         return FileProblem::NotRegular;
     }
     return fs::hard_link_count(path, error) <= 1 && !error ? FileProblem::None
-                                                            : FileProblem::SecondName;
+                                                           : FileProblem::SecondName;
 }
 
 /// The library knows no device or file number: the size and the time of the last write stand in.
@@ -64,8 +64,7 @@ FileStamp StampOf(const fs::path& path) {
 }
 
 /// An existing file may be written over only when it is a regular file the caller may write.
-FileProblem MayWrite(const fs::path& path, const fs::file_status& status,
-                     const WriteRules& rules) {
+FileProblem MayWrite(const fs::path& path, const fs::file_status& status, const WriteRules& rules) {
     if (!fs::exists(status)) {
         return rules.read != nullptr && rules.read->outcome == ReadOutcome::Read
                    ? FileProblem::Changed
@@ -89,11 +88,10 @@ FileProblem SameAsRead(const fs::path& path, const FileBytes* read) {
     std::error_code error;
     if (read->outcome != ReadOutcome::Read) {
         return fs::exists(fs::symlink_status(path, error)) ? FileProblem::Changed
-                                                             : FileProblem::None;
+                                                           : FileProblem::None;
     }
     const FileBytes now = ReadRegularFile(path, read->bytes.size());
-    return now.outcome == ReadOutcome::Read && now.stamp == read->stamp &&
-                   now.bytes == read->bytes
+    return now.outcome == ReadOutcome::Read && now.stamp == read->stamp && now.bytes == read->bytes
                ? FileProblem::None
                : FileProblem::Changed;
 }

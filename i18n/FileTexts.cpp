@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 18> kTexts{{
+constexpr std::array<Texts, 20> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -24,8 +24,14 @@ constexpr std::array<Texts, 18> kTexts{{
     {u"fehlt", u"absent"},
     {u"abgelehnt", u"refused"},
     {u"unvollständig", u"incomplete"},
-    {u"%1 kann nicht gelesen werden", u"%1 cannot be read"},
-    {u"In %1 kann nicht geschrieben werden", u"%1 cannot be written"},
+    {u"%1 kann nicht gelesen werden: %2", u"%1 cannot be read: %2"},
+    {u"In %1 kann nicht geschrieben werden: %2; die Datei ist unverändert",
+     u"%1 cannot be written: %2; the file is as it was"},
+    {u"In %1 kann nicht geschrieben werden: %2", u"%1 cannot be written: %2"},
+    {u"%1 wurde geändert, seit sie gelesen wurde; es wurde nichts geschrieben. Neu öffnen? Die "
+     u"Felder zeigen dann, was die Datei jetzt enthält.",
+     u"%1 changed since it was read; nothing was written. Open it again? The fields then show what "
+     u"the file holds now."},
     {u"Es ist keine Gerätekonfiguration geöffnet (Strg+O)",
      u"No device configuration is open (Ctrl+O)"},
     {u"Es wurde nichts geschrieben: %1", u"Nothing was written: %1"},

@@ -16,9 +16,14 @@ enum class FileText {
     VerdictAbsent,
     VerdictRefused,
     VerdictIncomplete,
-    /// %1 the file.
+    /// %1 the file, %2 why.
     CannotRead,
+    /// %1 the file, %2 why; the file is as it was.
     CannotWrite,
+    /// %1 the file, %2 why; the write broke off.
+    WriteBrokeOff,
+    /// %1 the file.
+    ChangedSinceRead,
     NoFileOpen,
     /// %1 why, as the command line says it.
     NotWritten,

@@ -1,7 +1,7 @@
 #include "IniFile.h"
 
-#include "files/SafeFile.h"
 #include "common/IniText.h"
+#include "files/SafeFile.h"
 
 #include <optional>
 #include <utility>

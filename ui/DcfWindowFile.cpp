@@ -4,6 +4,7 @@
 #include "QtText.h"
 #include "Unit1.h"
 #include "common/Exception.h"
+#include "common/PrintableText.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
@@ -12,6 +13,7 @@
 #include "dcf/DcfSigning.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/FileTexts.h"
+#include "i18n/LanguageTable.h"
 #include "signature/CalculateCrc.h"
 #include "signature/RecordBuilders.h"
 #include "signature/RecordFromValues.h"
@@ -75,16 +77,29 @@ void ShowSummary(QWidget* parent, const std::filesystem::path& path, const DcfCh
     box.exec();
 }
 
-DcfDocument ReadDocument(const std::filesystem::path& path) {
-    std::optional<std::string> text = ReadDcfFile(path);
-    if (!text) {
-        Fail(FileText::CannotRead, PathText(path));
+/// Why a read or write failed, in the window's language.
+QString ProblemText(FileProblem problem) {
+    return QString::fromUtf8(DescribeFileProblem(problem, LanguageIndex == kGerman));
+}
+
+/// A configuration file as read, and what the read saw of it.
+struct ReadFile {
+    FileBytes file;
+    DcfDocument document;
+};
+
+ReadFile ReadDocument(const std::filesystem::path& path) {
+    FileBytes file = ReadDcfFile(path);
+    if (file.outcome != ReadOutcome::Read) {
+        throw Exception(Text(FileText::CannotRead)
+                            .arg(PathText(path), ProblemText(file.problem))
+                            .toStdString());
     }
-    DcfDocument document(std::move(*text));
+    DcfDocument document(file.bytes);
     if (!IsDeviceConfiguration(document)) {
         Fail(FileText::NotConfiguration, PathText(path));
     }
-    return document;
+    return {std::move(file), std::move(document)};
 }
 
 /// The tab's values as its record takes them: the fields after their rules.
@@ -155,13 +170,23 @@ bool Confirmed(QWidget* parent, const std::filesystem::path& path,
     QStringList lines{Text(FileText::ConfirmSave).arg(PathText(path)), QString()};
     for (const DcfChange& change : changes) {
         lines << QString::fromStdString(change.entry) + ": " +
-                     (change.before.empty() ? Text(FileText::NoValue)
-                                            : QString::fromStdString(change.before)) +
+                     (change.before.empty()
+                          ? Text(FileText::NoValue)
+                          : QString::fromStdString(PrintableText(change.before))) +
                      " → " + QString::fromStdString(change.after);
     }
     QMessageBox box(QMessageBox::Question, Text(FileText::SummaryTitle), lines.join('\n'),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+/// The file changed on disk after it was read for the save: nothing was written.
+bool OpenAgainOffered(QWidget* parent, const std::filesystem::path& path) {
+    QMessageBox box(QMessageBox::Warning, Text(FileText::SummaryTitle),
+                    Text(FileText::ChangedSinceRead).arg(PathText(path)),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -191,8 +216,7 @@ void DcfWindowFile::OpenChosen() {
 }
 
 void DcfWindowFile::Open(const std::filesystem::path& path) {
-    const DcfDocument document = ReadDocument(path);
-    const DcfChecks checks = CheckDcf(document);
+    const DcfChecks checks = CheckDcf(ReadDocument(path).document);
     Form1Controls controls(form_);
     for (const DcfSignatureCheck& check : checks) {
         const std::span<const FieldRule> fields = check.layout->fields;
@@ -212,8 +236,8 @@ void DcfWindowFile::Save() {
     if (path_.empty()) {
         throw Exception(Text(FileText::NoFileOpen).toStdString());
     }
-    const DcfDocument document = ReadDocument(path_);
-    const DcfSigning signing = SignedWithFields(form_, document);
+    const ReadFile read = ReadDocument(path_);
+    const DcfSigning signing = SignedWithFields(form_, read.document);
     Form1Controls controls(form_);
     CalculateCrc(controls);
     if (signing.changes.empty()) {
@@ -223,7 +247,16 @@ void DcfWindowFile::Save() {
     if (!Confirmed(&form_, path_, signing.changes)) {
         return;
     }
-    if (!WriteDcfFile(path_, signing.text)) {
-        Fail(FileText::CannotWrite, PathText(path_));
+    const FileProblem problem = WriteDcfFile(path_, signing.text, read.file);
+    if (problem == FileProblem::Changed) {
+        if (OpenAgainOffered(&form_, path_)) {
+            Open(path_);
+        }
+        return;
+    }
+    if (problem != FileProblem::None) {
+        const FileText text =
+            problem == FileProblem::PartlyWritten ? FileText::WriteBrokeOff : FileText::CannotWrite;
+        throw Exception(Text(text).arg(PathText(path_), ProblemText(problem)).toStdString());
     }
 }

@@ -2,8 +2,8 @@
 // folder is sticky, as /var/tmp is. Giving a file to another user needs root.
 
 #include "SettingsFolder.h"
-#include "settings/IniFile.h"
 #include "files/SafeFile.h"
+#include "settings/IniFile.h"
 
 #include <chrono>
 #include <optional>
