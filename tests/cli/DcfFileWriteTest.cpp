@@ -4,6 +4,7 @@
 // Ownership and a small file system need root; those cases skip elsewhere.
 
 #include "cli/CommandLine.h"
+#include "dcf/DcfFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -127,6 +128,44 @@ TEST_F(DcfFileWriteTest, FullDiskInPlace_FileWholeAndTheMessageSaysWhy) {
                            ": the disk is full; nothing was written\n");
     EXPECT_EQ(ReadText(file), text);
     EXPECT_EQ(StatOf(file).st_uid, kOtherUser);
+}
+
+/// Another program's change between the read and the write is never lost: the write is refused,
+/// whether it would have replaced the file or written it in place.
+TEST_F(DcfFileWriteTest, AnotherWriterMeanwhile_RefusedAndTheirChangeKept) {
+    const std::vector<std::function<void(const fs::path&)>> changes = {
+        [](const fs::path& at) { std::ofstream(at, std::ios::app) << "; appended\r\n"; },
+        [](const fs::path& at) {
+            // The same length and bytes but one, within the same second.
+            std::string text = ReadText(at);
+            text[text.size() - 3] = '#';
+            std::fstream(at, std::ios::in | std::ios::out | std::ios::binary) << text;
+        },
+        [](const fs::path& at) {
+            const std::string text = ReadText(at);
+            fs::remove(at);
+            WriteText(at, text);
+        },
+    };
+    for (const bool inPlace : {false, true}) {
+        if (inPlace && !IsRoot()) {
+            continue;
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), inPlace ? 01777 : 0755), 0);
+        for (const auto& change : changes) {
+            WriteText(file, UnsignedText());
+            if (inPlace) {
+                ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
+            }
+            const FileBytes read = ReadDcfFile(file);
+            ASSERT_EQ(read.outcome, ReadOutcome::Read);
+            change(file);
+            const std::string theirs = ReadText(file);
+            EXPECT_EQ(WriteDcfFile(file, "signed", read), FileProblem::Changed);
+            EXPECT_EQ(ReadText(file), theirs);
+            fs::remove(file);
+        }
+    }
 }
 
 /// Root signing a user's file leaves it the user's, as it was.

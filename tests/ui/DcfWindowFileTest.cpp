@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <deque>
 #include <filesystem>
@@ -53,7 +54,8 @@ private:
 
     std::deque<Handler> handlers_;
     QTimer timer_;
-    QWidget* last_ = nullptr;
+    /// Cleared when that box is gone: the next box may be made at the same address.
+    QPointer<QWidget> last_;
 };
 
 ModalAnswers::Handler Press(QMessageBox::StandardButton button) {
@@ -180,6 +182,27 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     const QStringList again =
         Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Save(); });
     EXPECT_EQ(again, QStringList{"The file holds these values already"});
+}
+
+/// An edit another program makes while the confirmation is open is not lost: nothing is written,
+/// and the window offers to open the file as it is now.
+TEST_F(DcfWindowTest, CtrlS_FileChangedWhileConfirming_NothingWrittenAndOpenedAgain) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    TypeInto(window->Edit2, "0x32");
+    const auto otherWriterThenYes = [this](QWidget* modal) {
+        std::ofstream(dcf, std::ios::app | std::ios::binary) << "; checked by the PLC tool\r\n";
+        Press(QMessageBox::Yes)(modal);
+    };
+    const std::string theirs = ReadText(dcf) + "; checked by the PLC tool\r\n";
+    const QStringList texts =
+        Answering({otherWriterThenYes, Press(QMessageBox::Yes), Press(QMessageBox::Ok)},
+                  [this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1].toStdString(),
+              dcf.string() + " changed since it was read; nothing was written. Open it again? The "
+                             "fields then show what the file holds now.");
+    EXPECT_EQ(ReadText(dcf), theirs);
+    EXPECT_EQ(window->Edit2->text(), "0x19");
 }
 
 /// The preset value is one entry that feeds two signatures: the file can hold only one value.
