@@ -5,6 +5,7 @@
 
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,8 @@ constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 /// The permission bits a replacing file takes over from the file it replaces.
 constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
-constexpr std::size_t kReadChunk = 4096;
+/// Large enough that a file of many MiB takes few calls.
+constexpr std::size_t kReadChunk = 1 << 20;
 
 /// Owns an open file descriptor.
 class Descriptor {
@@ -106,20 +108,50 @@ FileStamp StampOf(const struct stat& file) {
 }
 
 /// All bytes up to the end of the file, or nothing when there are more than limit.
-bool ReadAtMost(int fd, std::size_t limit, std::string& bytes) {
-    char chunk[kReadChunk];
+/// Reads the next bytes straight into the end of bytes, which grows by at most room; 0 at the
+/// end of the file, -1 on an error.
+ssize_t ReadMore(int fd, std::string& bytes, std::size_t room) {
+    const std::size_t before = bytes.size();
+    bytes.resize(before + room);
+    ssize_t count = 0;
+    do {
+        count = ::read(fd, bytes.data() + before, room);
+    } while (count < 0 && errno == EINTR);
+    bytes.resize(before + static_cast<std::size_t>(count > 0 ? count : 0));
+    return count;
+}
+
+/// All bytes up to the end of the file, or nothing when there are more than limit. expected is
+/// the size the file had when it was opened, so a file that is not growing is read into a string
+/// of its size.
+bool ReadAtMost(int fd, std::size_t limit, std::size_t expected, std::string& bytes) {
+    bytes.reserve(std::min(expected, limit) + 1);
     for (;;) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        // One byte past the limit is asked for, so that a file grown since is noticed.
+        const std::size_t room = std::min(kReadChunk, limit + 1 - bytes.size());
+        const ssize_t count = ReadMore(fd, bytes, room);
         if (count <= 0) {
             return count == 0;
         }
-        if (bytes.size() + static_cast<std::size_t>(count) > limit) {
+        if (bytes.size() > limit) {
             return false;
         }
-        bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+/// Whether the file's content from where fd stands is exactly expected.
+bool ContentIs(int fd, std::string_view expected) {
+    std::string chunk;
+    for (std::size_t at = 0;;) {
+        chunk.clear();
+        const ssize_t count = ReadMore(fd, chunk, std::min(kReadChunk, expected.size() - at + 1));
+        if (count <= 0) {
+            return count == 0 && at == expected.size();
+        }
+        if (expected.substr(at, chunk.size()) != chunk) {
+            return false;
+        }
+        at += chunk.size();
     }
 }
 
@@ -286,11 +318,8 @@ FileProblem SameAsRead(int fd, const FileBytes& read) {
     if (read.outcome != ReadOutcome::Read || StampOf(now) != read.stamp) {
         return FileProblem::Changed;
     }
-    std::string bytes;
-    if (::lseek(fd, 0, SEEK_SET) != 0 || !ReadAtMost(fd, read.bytes.size(), bytes)) {
-        return FileProblem::Changed;
-    }
-    return bytes == read.bytes ? FileProblem::None : FileProblem::Changed;
+    return ::lseek(fd, 0, SEEK_SET) == 0 && ContentIs(fd, read.bytes) ? FileProblem::None
+                                                                      : FileProblem::Changed;
 }
 
 FileProblem CreateFile(const std::filesystem::path& path, std::string_view bytes,
@@ -339,7 +368,7 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
     if (::fstat(fd.Get(), &file) != 0 || ProblemOfFile(file) != FileProblem::None) {
         return {ReadOutcome::Refused, {}, FileProblem::NotRegular, {}};
     }
-    if (!ReadAtMost(fd.Get(), limit, result.bytes)) {
+    if (!ReadAtMost(fd.Get(), limit, static_cast<std::size_t>(file.st_size), result.bytes)) {
         return {ReadOutcome::Refused, {}, FileProblem::TooLarge, {}};
     }
     result.stamp = StampOf(file);
