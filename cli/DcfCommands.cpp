@@ -22,10 +22,12 @@ std::string FileText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-/// A configuration file as read, and what the read saw of it.
+/// A configuration file as read, and which file the read saw.
 struct ReadFile {
-    FileBytes file;
+    FileStamp stamp;
     DcfDocument document;
+
+    FileAsRead AsRead() const { return {stamp, document.Text()}; }
 };
 
 /// The file, when it is a device configuration file; else nothing, and stderr says why. What
@@ -37,7 +39,7 @@ std::optional<ReadFile> Read(const std::filesystem::path& path, std::ostream& er
             << DescribeFileProblem(file.problem) << '\n';
         return std::nullopt;
     }
-    DcfDocument document(file.bytes);
+    DcfDocument document(std::move(file.bytes));
     if (!IsDeviceConfiguration(document)) {
         err << kProgram << ": " << FileText(path)
             << " is not a device configuration file (no [FileInfo], [DeviceInfo] or object "
@@ -47,7 +49,7 @@ std::optional<ReadFile> Read(const std::filesystem::path& path, std::ostream& er
     for (const std::string& warning : DcfWarnings(document)) {
         err << kProgram << ": warning: " << FileText(path) << ": " << warning << '\n';
     }
-    return ReadFile{std::move(file), std::move(document)};
+    return ReadFile{file.stamp, std::move(document)};
 }
 
 std::string SignatureOrNone(const std::optional<std::uint16_t>& signature) {
@@ -115,7 +117,7 @@ bool IsStandardOutput(const std::filesystem::path& output) {
 FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, std::string_view text,
                         std::ostream& out) {
     if (command.output.empty()) {
-        return WriteDcfFile(command.file, text, read.file);
+        return WriteDcfFile(command.file, text, read.AsRead());
     }
     if (IsStandardOutput(command.output)) {
         out << text << std::flush;

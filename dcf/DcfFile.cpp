@@ -8,10 +8,10 @@ FileBytes ReadDcfFile(const std::filesystem::path& path) {
 // name that looks like one may be the user's own.
 
 FileProblem WriteDcfFile(const std::filesystem::path& path, std::string_view text,
-                         const FileBytes& read) {
+                         const FileAsRead& read) {
     WriteRules rules;
     rules.created = kNewDcfPermissions;
-    rules.read = &read;
+    rules.read = read;
     rules.removeStaleTemporaries = false;
     return ReplaceFileContent(path, text, rules);
 }

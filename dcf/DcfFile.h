@@ -24,7 +24,7 @@ inline constexpr std::filesystem::perms kNewDcfPermissions =
 /// a symbolic link or a file with a second name is never written through. Nothing beside the
 /// file is removed. On any problem but PartlyWritten the file is as it was.
 FileProblem WriteDcfFile(const std::filesystem::path& path, std::string_view text,
-                         const FileBytes& read);
+                         const FileAsRead& read);
 
 /// Writes a file the user named as the output: a new one with the permissions created, or
 /// replacing one of the user's own; someone else's file is refused (OtherOwner).

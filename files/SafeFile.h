@@ -81,6 +81,12 @@ struct FileBytes {
     FileStamp stamp;
 };
 
+/// What a caller read of a file: which file it was, and its bytes (a view into the caller's copy).
+struct FileAsRead {
+    FileStamp stamp;
+    std::string_view bytes;
+};
+
 /// The content of the regular file at path, at most limit bytes; never follows a symbolic link at
 /// the path, never waits on a FIFO and never opens a device.
 FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
@@ -96,8 +102,8 @@ struct WriteRules {
     /// Permissions of a file the write creates.
     std::filesystem::perms created = kSharedFilePermissions;
     /// The file as the caller read it: the write is refused (Changed) when the file at the path
-    /// is another one now, or holds other bytes.
-    const FileBytes* read = nullptr;
+    /// is another one now, holds other bytes, or is gone.
+    std::optional<FileAsRead> read;
     /// The caller's own temporary files that a crash left beside the path are removed first.
     bool removeStaleTemporaries = true;
     /// An existing file must be the caller's own (a file the user names as an output).

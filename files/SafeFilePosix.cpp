@@ -310,12 +310,12 @@ FileProblem UpdateInPlace(Descriptor& fd, std::size_t oldSize, std::string_view 
 }
 
 /// Whether the open file is still the one the caller read, byte for byte.
-FileProblem SameAsRead(int fd, const FileBytes& read) {
+FileProblem SameAsRead(int fd, const FileAsRead& read) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) {
         return ProblemOf(errno);
     }
-    if (read.outcome != ReadOutcome::Read || StampOf(now) != read.stamp) {
+    if (StampOf(now) != read.stamp) {
         return FileProblem::Changed;
     }
     return ::lseek(fd, 0, SEEK_SET) == 0 && ContentIs(fd, read.bytes) ? FileProblem::None
@@ -324,7 +324,7 @@ FileProblem SameAsRead(int fd, const FileBytes& read) {
 
 FileProblem CreateFile(const std::filesystem::path& path, std::string_view bytes,
                        const WriteRules& rules) {
-    if (rules.read != nullptr && rules.read->outcome == ReadOutcome::Read) {
+    if (rules.read) {
         return FileProblem::Changed;
     }
     const Heir heir{static_cast<mode_t>(rules.created & std::filesystem::perms::mask),

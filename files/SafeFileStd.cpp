@@ -66,9 +66,7 @@ FileStamp StampOf(const fs::path& path) {
 /// An existing file may be written over only when it is a regular file the caller may write.
 FileProblem MayWrite(const fs::path& path, const fs::file_status& status, const WriteRules& rules) {
     if (!fs::exists(status)) {
-        return rules.read != nullptr && rules.read->outcome == ReadOutcome::Read
-                   ? FileProblem::Changed
-                   : FileProblem::None;
+        return rules.read ? FileProblem::Changed : FileProblem::None;
     }
     if (const FileProblem problem = ProblemOfFile(path, status); problem != FileProblem::None) {
         return problem;
@@ -81,14 +79,9 @@ FileProblem MayWrite(const fs::path& path, const fs::file_status& status, const 
 
 /// Whether the file is still the one the caller read, byte for byte; the library cannot tell
 /// its owner, so an output's owner is not checked here.
-FileProblem SameAsRead(const fs::path& path, const FileBytes* read) {
-    if (read == nullptr) {
+FileProblem SameAsRead(const fs::path& path, const std::optional<FileAsRead>& read) {
+    if (!read) {
         return FileProblem::None;
-    }
-    std::error_code error;
-    if (read->outcome != ReadOutcome::Read) {
-        return fs::exists(fs::symlink_status(path, error)) ? FileProblem::Changed
-                                                           : FileProblem::None;
     }
     const FileBytes now = ReadRegularFile(path, read->bytes.size());
     return now.outcome == ReadOutcome::Read && now.stamp == read->stamp && now.bytes == read->bytes

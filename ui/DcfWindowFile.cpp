@@ -82,9 +82,9 @@ QString ProblemText(FileProblem problem) {
     return QString::fromUtf8(DescribeFileProblem(problem, LanguageIndex == kGerman));
 }
 
-/// A configuration file as read, and what the read saw of it.
+/// A configuration file as read, and which file the read saw.
 struct ReadFile {
-    FileBytes file;
+    FileStamp stamp;
     DcfDocument document;
 };
 
@@ -95,11 +95,11 @@ ReadFile ReadDocument(const std::filesystem::path& path) {
                             .arg(PathText(path), ProblemText(file.problem))
                             .toStdString());
     }
-    DcfDocument document(file.bytes);
+    DcfDocument document(std::move(file.bytes));
     if (!IsDeviceConfiguration(document)) {
         Fail(FileText::NotConfiguration, PathText(path));
     }
-    return {std::move(file), std::move(document)};
+    return {file.stamp, std::move(document)};
 }
 
 /// The tab's values as its record takes them: the fields after their rules.
@@ -112,11 +112,22 @@ std::vector<std::int64_t> FieldValues(Form1Controls& controls, const SignatureLa
     return values;
 }
 
-/// "Safety speed-61FF/02: preset (0x20)", to name a field the user can find.
-QString FieldText(const TForm1& form, const SignatureLayout& layout, const FieldRule& field,
-                  std::int64_t value) {
+/// "Safety speed - 61FF/02: preset (0x20)", to name a field the user can find.
+QString FieldText(const TForm1& form, std::span<const LayoutValues> tabs,
+                  const SignatureLayout& layout, const FieldRule& field) {
+    const auto tab = std::ranges::find(tabs, &layout, &LayoutValues::layout);
+    const std::int64_t value = tab->values[static_cast<std::size_t>(&field - layout.fields.data())];
     return form.PageControl1->tabText(layout.tab).trimmed() + ": " + QString::fromUtf8(field.name) +
            " (" + QString::fromStdString(HexText(value)) + ")";
+}
+
+[[noreturn]] void RefuseConflict(const TForm1& form, std::span<const LayoutValues> tabs,
+                                 const DcfValueConflict& conflict) {
+    throw Exception(Text(FileText::ValuesDiffer)
+                        .arg(FieldText(form, tabs, *conflict.firstLayout, *conflict.first),
+                             FieldText(form, tabs, *conflict.secondLayout, *conflict.second),
+                             QString::fromStdString(EntryName(conflict.first->entry)))
+                        .toStdString());
 }
 
 /// The parameters of every tab the file configures, one value per entry.
@@ -129,18 +140,8 @@ std::vector<DcfEntryWrite> WindowWrites(TForm1& form, const DcfDocument& documen
         }
     }
     const DcfParameterWrites decided = ParameterWrites(tabs);
-    if (const auto& conflict = decided.conflict) {
-        const auto valueOf = [&](const SignatureLayout* layout, const FieldRule* field) {
-            const auto tab = std::ranges::find(tabs, layout, &LayoutValues::layout);
-            return tab->values[static_cast<std::size_t>(field - layout->fields.data())];
-        };
-        throw Exception(Text(FileText::ValuesDiffer)
-                            .arg(FieldText(form, *conflict->firstLayout, *conflict->first,
-                                           valueOf(conflict->firstLayout, conflict->first)),
-                                 FieldText(form, *conflict->secondLayout, *conflict->second,
-                                           valueOf(conflict->secondLayout, conflict->second)),
-                                 QString::fromStdString(EntryName(conflict->first->entry)))
-                            .toStdString());
+    if (decided.conflict) {
+        RefuseConflict(form, tabs, *decided.conflict);
     }
     return decided.writes;
 }
@@ -247,7 +248,8 @@ void DcfWindowFile::Save() {
     if (!Confirmed(&form_, path_, signing.changes)) {
         return;
     }
-    const FileProblem problem = WriteDcfFile(path_, signing.text, read.file);
+    const FileProblem problem =
+        WriteDcfFile(path_, signing.text, FileAsRead{read.stamp, read.document.Text()});
     if (problem == FileProblem::Changed) {
         if (OpenAgainOffered(&form_, path_)) {
             Open(path_);

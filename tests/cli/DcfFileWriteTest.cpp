@@ -161,11 +161,25 @@ TEST_F(DcfFileWriteTest, AnotherWriterMeanwhile_RefusedAndTheirChangeKept) {
             ASSERT_EQ(read.outcome, ReadOutcome::Read);
             change(file);
             const std::string theirs = ReadText(file);
-            EXPECT_EQ(WriteDcfFile(file, "signed", read), FileProblem::Changed);
+            EXPECT_EQ(WriteDcfFile(file, "signed", FileAsRead{read.stamp, read.bytes}),
+                      FileProblem::Changed);
             EXPECT_EQ(ReadText(file), theirs);
             fs::remove(file);
         }
     }
+}
+
+TEST_F(DcfFileWriteTest, ReadOnlyFileSystem_SaysSo) {
+    if (!IsRoot() || !MountSmallFileSystem(256 * 1024)) {
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    }
+    WriteText(file, UnsignedText());
+    ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const CliRun run = RunCli({"sign", file.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "kvx-crc-cli: cannot write " + file.string() +
+                           ": the file system is read-only; nothing was written\n");
+    EXPECT_EQ(ReadText(file), UnsignedText());
 }
 
 /// Root signing a user's file leaves it the user's, as it was.
