@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 20> kTexts{{
+constexpr std::array<Texts, 21> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -32,6 +32,9 @@ constexpr std::array<Texts, 20> kTexts{{
      u"Felder zeigen dann, was die Datei jetzt enthält.",
      u"%1 changed since it was read; nothing was written. Open it again? The fields then show what "
      u"the file holds now."},
+    {u"Die Felder weichen von dem ab, was %1 enthält. Sollen sie zuerst in die Datei gespeichert "
+     u"werden?",
+     u"The fields differ from what %1 holds. Save them into the file first?"},
     {u"Es ist keine Gerätekonfiguration geöffnet (Strg+O)",
      u"No device configuration is open (Ctrl+O)"},
     {u"Es wurde nichts geschrieben: %1", u"Nothing was written: %1"},

@@ -24,6 +24,8 @@ enum class FileText {
     WriteBrokeOff,
     /// %1 the file.
     ChangedSinceRead,
+    /// %1 the file.
+    UnsavedEdits,
     NoFileOpen,
     /// %1 why, as the command line says it.
     NotWritten,

@@ -130,15 +130,21 @@ QString FieldText(const TForm1& form, std::span<const LayoutValues> tabs,
                         .toStdString());
 }
 
-/// The parameters of every tab the file configures, one value per entry.
-std::vector<DcfEntryWrite> WindowWrites(TForm1& form, const DcfDocument& document) {
-    Form1Controls controls(form);
+/// The fields' values, after their rules, of every tab the file configures.
+std::vector<LayoutValues> ConfiguredTabs(Form1Controls& controls, const DcfDocument& document) {
     std::vector<LayoutValues> tabs;
     for (const SignatureLayout& layout : SignatureLayouts) {
         if (ConfiguresLayout(document, layout)) {
             tabs.push_back({&layout, FieldValues(controls, layout)});
         }
     }
+    return tabs;
+}
+
+/// The parameters of every tab the file configures, one value per entry.
+std::vector<DcfEntryWrite> WindowWrites(TForm1& form, const DcfDocument& document) {
+    Form1Controls controls(form);
+    const std::vector<LayoutValues> tabs = ConfiguredTabs(controls, document);
     const DcfParameterWrites decided = ParameterWrites(tabs);
     if (decided.conflict) {
         RefuseConflict(form, tabs, *decided.conflict);
@@ -207,6 +213,9 @@ bool IsDcfFileName(const std::filesystem::path& path) {
 DcfWindowFile::DcfWindowFile(TForm1& form) : QObject(&form), form_(form) {}
 
 void DcfWindowFile::OpenChosen() {
+    if (!MayLeave()) {
+        return;
+    }
     QFileDialog dialog(&form_, Text(FileText::OpenTitle),
                        path_.empty() ? QString() : PathText(path_.parent_path()),
                        Text(FileText::FileFilter));
@@ -216,8 +225,15 @@ void DcfWindowFile::OpenChosen() {
     }
 }
 
+void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
+    if (MayLeave()) {
+        Open(path);
+    }
+}
+
 void DcfWindowFile::Open(const std::filesystem::path& path) {
-    const DcfChecks checks = CheckDcf(ReadDocument(path).document);
+    ReadFile read = ReadDocument(path);
+    const DcfChecks checks = CheckDcf(read.document);
     Form1Controls controls(form_);
     for (const DcfSignatureCheck& check : checks) {
         const std::span<const FieldRule> fields = check.layout->fields;
@@ -229,11 +245,12 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
         }
     }
     path_ = path;
+    opened_.emplace(std::move(read.document));
     CalculateCrc(controls);
     ShowSummary(&form_, path, checks);
 }
 
-void DcfWindowFile::Save() {
+bool DcfWindowFile::Save() {
     if (path_.empty()) {
         throw Exception(Text(FileText::NoFileOpen).toStdString());
     }
@@ -243,10 +260,11 @@ void DcfWindowFile::Save() {
     CalculateCrc(controls);
     if (signing.changes.empty()) {
         Inform(&form_, Text(FileText::NothingToSave));
-        return;
+        opened_.emplace(std::string(read.document.Text()));
+        return true;
     }
     if (!Confirmed(&form_, path_, signing.changes)) {
-        return;
+        return false;
     }
     const FileProblem problem =
         WriteDcfFile(path_, signing.text, FileAsRead{read.stamp, read.document.Text()});
@@ -254,11 +272,46 @@ void DcfWindowFile::Save() {
         if (OpenAgainOffered(&form_, path_)) {
             Open(path_);
         }
-        return;
+        return false;
     }
     if (problem != FileProblem::None) {
         const FileText text =
             problem == FileProblem::PartlyWritten ? FileText::WriteBrokeOff : FileText::CannotWrite;
         throw Exception(Text(text).arg(PathText(path_), ProblemText(problem)).toStdString());
+    }
+    opened_.emplace(signing.text);
+    return true;
+}
+
+bool DcfWindowFile::HasUnsavedEdits() const {
+    if (!opened_) {
+        return false;
+    }
+    Form1Controls controls(form_);
+    const std::vector<LayoutValues> tabs = ConfiguredTabs(controls, *opened_);
+    const DcfParameterWrites decided = ParameterWrites(tabs);
+    if (decided.conflict) {
+        return true;
+    }
+    const DcfRewrite rewrite =
+        RewriteEntries(*opened_, decided.writes, DcfNodeId(*opened_, std::nullopt));
+    return rewrite.refusedEntry || !rewrite.changes.empty();
+}
+
+bool DcfWindowFile::MayLeave() {
+    if (!HasUnsavedEdits()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, Text(FileText::SummaryTitle),
+                    Text(FileText::UnsavedEdits).arg(PathText(path_)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dcf/DcfDocument.h"
+
 #include <QObject>
 #include <filesystem>
+#include <optional>
 
 class QWidget;
 class TForm1;
@@ -14,8 +17,11 @@ class DcfWindowFile : public QObject {
 public:
     explicit DcfWindowFile(TForm1& form);
 
-    /// Asks for a file and opens it; nothing happens when the user cancels.
+    /// Asks for a file and opens it; nothing happens when the user cancels, here or when asked
+    /// about unsaved edits.
     void OpenChosen();
+    /// Opens the file in place of the open one, once unsaved edits are saved or given up.
+    void OpenInstead(const std::filesystem::path& path);
     /// Shows the file's parameters in the fields, calculates the active tab as any event does and
     /// lists the four signatures: stored, computed and their verdict. Raises Exception when the
     /// file cannot be read.
@@ -23,14 +29,23 @@ public:
     /// Writes the parameters of every tab the file configures, as the fields hold them after
     /// their rules, and their signatures into the opened file, once the user has confirmed the
     /// list of changes. Raises Exception when no file is open, an entry is missing or the file
-    /// cannot be written; the file is then as it was.
-    void Save();
+    /// cannot be written; the file is then as it was. True when the file holds the fields now.
+    bool Save();
+
+    /// Whether the fields, after their rules, give the open file other parameters than it holds.
+    bool HasUnsavedEdits() const;
+    /// Where the fields hold unsaved edits, asks whether to save them into the file first (Save,
+    /// Discard, Cancel). False when the user cancels or the save does not happen: whatever was to
+    /// replace the file or close the window must not.
+    bool MayLeave();
 
     const std::filesystem::path& Path() const { return path_; }
 
 private:
     TForm1& form_;
     std::filesystem::path path_;
+    /// The file's text as opened or last saved, against which edits count.
+    std::optional<DcfDocument> opened_;
 };
 
 /// Whether a file of this name is a device configuration file (.dcf, .eds).

@@ -102,7 +102,9 @@ void TForm1::bindEvents() {
             connect(edit, &QLineEdit::textEdited, this, [this] { ShowResultStale(true); });
         }
     }
-    ComboBox1->installEventFilter(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{ComboBox1, Button1, BitBtn1}) {
+        control->installEventFilter(this);
+    }
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this,
             [this] { ReportingExceptions([this] { ConfigurationFile->OpenChosen(); }); });
@@ -118,13 +120,15 @@ void TForm1::bindEvents() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboBox1 && event->type() == QEvent::KeyPress &&
+    const bool button = watched == Button1 || watched == BitBtn1;
+    if ((watched == ComboBox1 || button) && event->type() == QEvent::KeyPress &&
         IsPageSwitchKey(*static_cast<QKeyEvent*>(event))) {
-        // The language list would take the key as the start of a search among its items.
+        // The language list would take the key as the start of a search among its items, and a
+        // button lets it go by.
         QCoreApplication::sendEvent(PageControl1, event);
         return true;
     }
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && !button) {
         // Only a move to another control of this window leaves the field; another application
         // or a popup taking the focus does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -136,6 +140,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Unsaved edits of an open configuration file are saved or given up first; a cancel keeps the
+    // window, and the settings are not written either.
+    bool mayLeave = false;
+    ReportingExceptions([this, &mayLeave] { mayLeave = ConfigurationFile->MayLeave(); });
+    if (!mayLeave) {
+        event->ignore();
+        return;
+    }
     TCloseAction action = TCloseAction::Hide;
     const bool closed = ReportingExceptions([this, &action] { FormClose(this, action); });
     // The first failure keeps the window, so that the user can mend the cause and close again.
@@ -172,7 +184,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 void TForm1::dropEvent(QDropEvent* event) {
     if (const auto path = DroppedDcfFile(event->mimeData())) {
         event->acceptProposedAction();
-        ReportingExceptions([this, &path] { ConfigurationFile->Open(*path); });
+        ReportingExceptions([this, &path] { ConfigurationFile->OpenInstead(*path); });
     }
 }
 

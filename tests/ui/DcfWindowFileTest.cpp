@@ -256,6 +256,65 @@ TEST_F(DcfWindowTest, Open_NotAConfigurationFile_SaysSo) {
     EXPECT_TRUE(window->ConfigurationFile->Path().empty());
 }
 
+/// Edits to an open file are never lost without a word: closing asks, naming the file.
+TEST_F(DcfWindowTest, CloseWithUnsavedEdits_AsksAndCancelKeepsEverything) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::string before = ReadText(dcf);
+    TypeInto(window->Edit2, "0x32");
+    bool closed = true;
+    const QStringList texts =
+        Answering({Press(QMessageBox::Cancel)}, [&] { closed = window->close(); });
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].toStdString(), "The fields differ from what " + dcf.string() +
+                                          " holds. Save them into the file first?");
+    EXPECT_EQ(window->Edit2->text(), "0x32");
+    EXPECT_EQ(ReadText(dcf), before);
+    // A cancelled close writes no settings either.
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(DcfWindowTest, CloseWithUnsavedEdits_DiscardCloses_SaveWritesFirst) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::string before = ReadText(dcf);
+    TypeInto(window->Edit2, "0x32");
+    // Shown again after each close, as the answers end with the window active.
+    Answering({Press(QMessageBox::Discard)}, [&] {
+        EXPECT_TRUE(window->close());
+        window->show();
+    });
+    EXPECT_EQ(ReadText(dcf), before);
+
+    TypeInto(window->Edit2, "0x33");
+    Answering({Press(QMessageBox::Save), Press(QMessageBox::Yes)}, [&] {
+        EXPECT_TRUE(window->close());
+        window->show();
+    });
+    const DcfChecks checks = CheckDcf(DcfDocument(ReadText(dcf)));
+    EXPECT_EQ(checks[0].values[1], 0x33);
+    EXPECT_EQ(checks[0].verdict, DcfVerdict::Ok);
+}
+
+TEST_F(DcfWindowTest, NoEdits_CloseAndCtrlOAskNothing) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    TypeInto(window->Edit2, "25"); // the file's own value, written otherwise
+    EXPECT_FALSE(window->ConfigurationFile->HasUnsavedEdits());
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(DcfWindowTest, CtrlOWithUnsavedEdits_CancelOpensNothing) {
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    TypeInto(window->Edit2, "0x32");
+    const QStringList texts = Answering({Press(QMessageBox::Cancel)}, [this] {
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    });
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QString::fromStdString(dcf.string())));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(window->Edit2->text(), "0x32");
+}
+
 TEST_F(DcfWindowTest, CtrlSWithoutAFile_SaysHowToOpenOne) {
     const ShownErrorBox box =
         CatchErrorBox([this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });

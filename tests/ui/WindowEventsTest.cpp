@@ -150,22 +150,32 @@ TEST_F(WindowTest, StaleResult_TextsTheProgramSetsDoNotMark) {
     EXPECT_FALSE(ResultStale(*window));
 }
 
-/// Wherever the focus stands inside the page control, Ctrl+Tab and Ctrl+Shift+Tab turn the pages.
+/// Wherever the focus stands, inside the page control or on a button below it, Ctrl+Tab and
+/// Ctrl+Shift+Tab turn the pages.
 TEST_F(WindowTest, CtrlTab_SwitchesFromEveryControlOfEveryPage) {
     const int pages = window->PageControl1->count();
     for (int page = 0; page < pages; ++page) {
-        for (QWidget* control : window->PageControl1->widget(page)->findChildren<QWidget*>()) {
+        window->PageControl1->setCurrentIndex(page);
+        QList<QWidget*> controls = window->PageControl1->widget(page)->findChildren<QWidget*>();
+        for (QWidget* button :
+             {static_cast<QWidget*>(window->Button1), static_cast<QWidget*>(window->BitBtn1)}) {
+            if (button->isVisible()) {
+                controls << button;
+            }
+        }
+        for (QWidget* control : controls) {
             if (!(control->focusPolicy() & Qt::TabFocus)) {
                 continue;
             }
             SCOPED_TRACE(control->objectName().toStdString());
-            window->SelectTab(page);
+            // As the user selects it: the buttons below show or hide with the page.
+            window->PageControl1->setCurrentIndex(page);
             control->setFocus(Qt::TabFocusReason);
             ASSERT_EQ(QApplication::focusWidget(), control);
             QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
             EXPECT_EQ(window->PageControl1->currentIndex(), (page + 1) % pages);
 
-            window->SelectTab(page);
+            window->PageControl1->setCurrentIndex(page);
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
             EXPECT_EQ(window->PageControl1->currentIndex(), (page + pages - 1) % pages);
