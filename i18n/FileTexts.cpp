@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 21> kTexts{{
+constexpr std::array<Texts, 23> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -35,6 +35,9 @@ constexpr std::array<Texts, 21> kTexts{{
     {u"Die Felder weichen von dem ab, was %1 enthält. Sollen sie zuerst in die Datei gespeichert "
      u"werden?",
      u"The fields differ from what %1 holds. Save them into the file first?"},
+    {u"Vom Gerät nicht angenommen, durch den Vorgabewert des Felds ersetzt:",
+     u"Not accepted by the device, replaced by the field's default:"},
+    {u"Weitere Änderungen:", u"Other changes:"},
     {u"Es ist keine Gerätekonfiguration geöffnet (Strg+O)",
      u"No device configuration is open (Ctrl+O)"},
     {u"Es wurde nichts geschrieben: %1", u"Nothing was written: %1"},

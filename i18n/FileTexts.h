@@ -26,6 +26,8 @@ enum class FileText {
     ChangedSinceRead,
     /// %1 the file.
     UnsavedEdits,
+    ReplacedByDefault,
+    OtherChanges,
     NoFileOpen,
     /// %1 why, as the command line says it.
     NotWritten,

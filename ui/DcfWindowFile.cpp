@@ -8,6 +8,7 @@
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
+#include "dcf/DcfInteger.h"
 #include "dcf/DcfParameterWrites.h"
 #include "dcf/DcfRewrite.h"
 #include "dcf/DcfSigning.h"
@@ -172,18 +173,60 @@ DcfSigning SignedWithFields(TForm1& form, const DcfDocument& document) {
     return signing;
 }
 
-bool Confirmed(QWidget* parent, const std::filesystem::path& path,
-               const std::vector<DcfChange>& changes) {
-    QStringList lines{Text(FileText::ConfirmSave).arg(PathText(path)), QString()};
-    for (const DcfChange& change : changes) {
-        lines << QString::fromStdString(change.entry) + ": " +
-                     (change.before.empty()
-                          ? Text(FileText::NoValue)
-                          : QString::fromStdString(PrintableText(change.before))) +
-                     " → " + QString::fromStdString(change.after);
+/// The tabs whose signature covers the entry, as the window names them; empty for none.
+QString TabsOf(const TForm1& form, const std::string& entry) {
+    QStringList tabs;
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        const bool covers = EntryName(layout.stored) == entry ||
+                            std::ranges::any_of(layout.fields, [&](const FieldRule& field) {
+                                return EntryName(field.entry) == entry;
+                            });
+        if (covers) {
+            tabs << form.PageControl1->tabText(layout.tab).trimmed();
+        }
     }
+    return tabs.join(", ");
+}
+
+/// A value as it stood, in the form of the new ones: "0x" and hexadecimal digits where it is a
+/// number.
+QString OldValue(const std::string& before, std::optional<int> nodeId) {
+    if (before.empty()) {
+        return Text(FileText::NoValue);
+    }
+    const DcfInteger number = ParseDcfInteger(before, nodeId);
+    return QString::fromStdString(number.error == DcfIntegerError::None ? HexText(number.value)
+                                                                        : PrintableText(before));
+}
+
+/// "Safety speed - 61FF/02: 6101sub5: 0x64 → 0xC8"
+QString ChangeLine(const TForm1& form, const DcfChange& change, std::optional<int> nodeId) {
+    const QString tabs = TabsOf(form, change.entry);
+    return (tabs.isEmpty() ? QString() : tabs + ": ") + QString::fromStdString(change.entry) +
+           ": " + OldValue(change.before, nodeId) + " → " + QString::fromStdString(change.after);
+}
+
+/// Lists the changes, first apart those that replace a value the device does not accept by the
+/// field's default, so that no value the engineer never chose is signed unseen.
+bool Confirmed(TForm1& form, const std::filesystem::path& path,
+               const std::vector<DcfChange>& changes, const std::vector<std::string>& replaced,
+               std::optional<int> nodeId) {
+    QStringList lines{Text(FileText::ConfirmSave).arg(PathText(path))};
+    QStringList others;
+    for (const DcfChange& change : changes) {
+        (std::ranges::find(replaced, change.entry) != replaced.end() ? lines : others)
+            << ChangeLine(form, change, nodeId);
+    }
+    if (lines.size() > 1) {
+        lines.insert(1, QString());
+        lines.insert(2, Text(FileText::ReplacedByDefault));
+        lines << QString() << Text(FileText::OtherChanges);
+    } else {
+        lines << QString();
+    }
+    lines << others;
     QMessageBox box(QMessageBox::Question, Text(FileText::SummaryTitle), lines.join('\n'),
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, &form);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -235,12 +278,20 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     ReadFile read = ReadDocument(path);
     const DcfChecks checks = CheckDcf(read.document);
     Form1Controls controls(form_);
+    replaced_.clear();
     for (const DcfSignatureCheck& check : checks) {
         const std::span<const FieldRule> fields = check.layout->fields;
         for (std::size_t i = 0; i < check.values.size(); ++i) {
-            if (check.values[i]) {
-                controls.SetEditText(
-                    fields[i].edit, ToU16String(QString::fromStdString(HexText(*check.values[i]))));
+            if (!check.values[i]) {
+                continue;
+            }
+            // A value the device does not accept shows as the rules reset it, on every tab.
+            const bool accepted = IsAccepted(fields[i].accepted, *check.values[i]);
+            controls.SetEditText(fields[i].edit, accepted ? ToU16String(QString::fromStdString(
+                                                                HexText(*check.values[i])))
+                                                          : std::u16string(fields[i].resetText));
+            if (!accepted) {
+                replaced_.push_back(EntryName(fields[i].entry));
             }
         }
     }
@@ -263,7 +314,8 @@ bool DcfWindowFile::Save() {
         opened_.emplace(std::string(read.document.Text()));
         return true;
     }
-    if (!Confirmed(&form_, path_, signing.changes)) {
+    if (!Confirmed(form_, path_, signing.changes, replaced_,
+                   DcfNodeId(read.document, std::nullopt))) {
         return false;
     }
     const FileProblem problem =

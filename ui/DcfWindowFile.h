@@ -5,6 +5,8 @@
 #include <QObject>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 class TForm1;
@@ -46,6 +48,8 @@ private:
     std::filesystem::path path_;
     /// The file's text as opened or last saved, against which edits count.
     std::optional<DcfDocument> opened_;
+    /// Entries whose value in the file the device does not accept: their fields show the default.
+    std::vector<std::string> replaced_;
 };
 
 /// Whether a file of this name is a device configuration file (.dcf, .eds).

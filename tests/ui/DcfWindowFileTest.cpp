@@ -164,7 +164,10 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     });
     ASSERT_EQ(declined.size(), 1);
-    EXPECT_TRUE(declined[0].contains("1301sub2: 25 → 0x32")) << declined[0].toStdString();
+    // Old and new in the same form, with the tab whose signature covers the entry.
+    const QString srdo1 = window->PageControl1->tabText(kSrdo1Tab).trimmed();
+    EXPECT_TRUE(declined[0].contains(srdo1 + ": 1301sub2: 0x19 → 0x32"))
+        << declined[0].toStdString();
     EXPECT_TRUE(declined[0].contains("13FFsub1: 0x4A1E → 0x"));
     EXPECT_EQ(ReadText(dcf), before);
 
@@ -182,6 +185,31 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     const QStringList again =
         Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Save(); });
     EXPECT_EQ(again, QStringList{"The file holds these values already"});
+}
+
+/// A value of the file that the device does not accept shows as the field's default on every tab,
+/// and saving lists it apart and first, so that nothing the engineer never chose is signed unseen.
+TEST_F(DcfWindowTest, RefusedValueInTheFile_ShownResetAndListedApartOnSave) {
+    std::string text = ReadText(dcf);
+    const std::string cobId = "PDOMapping=0\r\nParameterValue=0x111";
+    text.replace(text.find(cobId), cobId.size(), "PDOMapping=0\r\nParameterValue=0x110");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    EXPECT_EQ(window->PageControl1->currentIndex(), kSrdo1Tab);
+    EXPECT_EQ(window->Edit23->text(), "0x111");
+
+    TypeInto(window->Edit2, "0x32");
+    const QStringList texts = Answering({Press(QMessageBox::No)}, [this] {
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    });
+    ASSERT_EQ(texts.size(), 1);
+    const QStringList lines = texts[0].split('\n');
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[2], "Not accepted by the device, replaced by the field's default:");
+    EXPECT_EQ(lines[3],
+              window->PageControl1->tabText(kSrdo2Tab).trimmed() + ": 1302sub5: 0x110 → 0x111");
+    EXPECT_EQ(lines[5], "Other changes:");
+    EXPECT_FALSE(lines.mid(6).join('\n').contains("1302sub5"));
 }
 
 /// An edit another program makes while the confirmation is open is not lost: nothing is written,
