@@ -2,6 +2,8 @@
 // back into it.
 
 #include "i18n/ApplyLanguage.h"
+#include "i18n/LanguageTable.h"
+#include "platform/ToolkitLanguage.h"
 #include "platform/WindowSystem.h"
 #include "settings/SettingsFile.h"
 #include "signature/CalculateCrc.h"
@@ -18,6 +20,7 @@ void TForm1::FormCreate(QObject*) {
     Form1Controls controls(*Form1);
     controls.SetLanguageItemIndex(LanguageIndex);
     ApplyLanguage(controls);
+    UseToolkitLanguage(LanguageIndex == kGerman);
     SelectTab(kSrdo1Tab);
     CalculateCrc(controls);
 }

@@ -133,8 +133,9 @@ back. The same signatures on the command line are in the package kvx-crc-cli.]])
 # Not linked, so dpkg-shlibdeps cannot find it: the window's font Arial resolves to its metric
 # twin Liberation Sans. The platform plugin Qt loads on X11 comes with libqt6gui6.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS fonts-liberation)
-# The software centre's entry offers both programs, so the command line comes along by default.
-set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS ${KVX_PACKAGE_NAME_cli})
+# The software centre's entry offers both programs, so the command line comes along by default;
+# Qt's translations give its own dialogs the German of a German window (English without them).
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "${KVX_PACKAGE_NAME_cli}, qt6-translations-l10n")
 include(CPack)
 
 # Builds both packages, checks them, installs them on this machine, tries both programs and removes

@@ -1,7 +1,9 @@
 # Sourced by ./run and ./test: installs the Debian packages that are missing, nothing else.
 
-# Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics.
-BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation)
+# Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics, and
+# the toolkit's translations give its own dialogs the window's German.
+BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation
+    qt6-translations-l10n)
 # Debian packages the test build needs on top: a real X server, a headless Wayland compositor
 # with Qt's Wayland platform, poppler to read printouts, and the checks the package test runs
 # (lintian, hardening-check from devscripts, appstreamcli, desktop-file-validate).

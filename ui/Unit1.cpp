@@ -5,8 +5,10 @@
 #include "Form1Description.h"
 #include "QtText.h"
 #include "i18n/ApplyLanguage.h"
+#include "i18n/LanguageTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/PrinterSetupDialog.h"
+#include "platform/ToolkitLanguage.h"
 #include "signature/CalculateCrc.h"
 #include "signature/SignatureLayouts.h"
 
@@ -269,4 +271,5 @@ void TForm1::ComboBox1Change(QObject*) {
     LanguageIndex = ValidLanguageIndex(Form1->ComboBox1->currentIndex());
     Form1Controls controls(*Form1);
     ApplyLanguage(controls);
+    UseToolkitLanguage(LanguageIndex == kGerman);
 }

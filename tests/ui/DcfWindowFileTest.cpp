@@ -120,6 +120,23 @@ TEST_F(DcfWindowTest, OpenInGerman_SummaryInGerman) {
         << texts[0].toStdString();
 }
 
+/// With German chosen, Qt's own buttons speak German too, and English again after.
+TEST_F(DcfWindowTest, German_ToolkitButtonsInGerman) {
+    QString yes;
+    const auto readYes = [&yes](QWidget* modal) {
+        yes = qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->text();
+        Press(QMessageBox::No)(modal);
+    };
+    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    TypeInto(window->Edit2, "0x32");
+    for (const auto& [language, expected] : {std::pair{0, "&Ja"}, std::pair{1, "&Yes"}}) {
+        window->ComboBox1->setCurrentIndex(language);
+        window->ComboBox1Change(window->ComboBox1);
+        Answering({readYes}, [this] { window->ConfigurationFile->Save(); });
+        EXPECT_EQ(yes.toStdString(), expected);
+    }
+}
+
 TEST_F(DcfWindowTest, CtrlO_ChosenFileOpens) {
     const auto choose = [this](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);

@@ -2,6 +2,7 @@
 
 #include "i18n/ApplyLanguage.h"
 #include "i18n/LanguageTable.h"
+#include "platform/ToolkitLanguage.h"
 #include "ui/CreateForm1.h"
 #include "ui/Unit1.h"
 
@@ -16,9 +17,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-/// Every test starts and leaves in English: the language is a global that a window changes.
+/// Every test starts and leaves in English: the language is a global that a window changes, and
+/// so are Qt's own texts.
 inline void ResetLanguageIndex() {
     LanguageIndex = kEnglish;
+    UseToolkitLanguage(false);
 }
 
 /// A freshly started, shown and active main window.
