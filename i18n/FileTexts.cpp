@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 23> kTexts{{
+constexpr std::array<Texts, 50> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -49,8 +49,58 @@ constexpr std::array<Texts, 23> kTexts{{
      u"%1 and %2 give %3 different values; the file holds only one. Nothing was written."},
     {u"Diese Werte in %1 ändern?", u"Change these values in %1?"},
     {u"Die Datei enthält diese Werte schon", u"The file holds these values already"},
+    {u"Registerkarte", u"Tab"},
+    {u"Objekt", u"Object"},
+    {u"Gespeichert", u"Stored"},
+    {u"Berechnet", u"Computed"},
+    {u"Ergebnis", u"Verdict"},
+    {u"Grund", u"Reason"},
+    {u"stimmt: Die Signatur passt zu ihren Parametern; beide so ins Gerät schreiben.",
+     u"ok: the signature fits its parameters; write both to the device as they are."},
+    {u"stimmt nicht: „Signieren und speichern“ schreibt die berechnete Signatur, oder die "
+     u"Parameter berichtigen.",
+     u"mismatch: \"Sign and save\" writes the computed signature, or correct the parameters."},
+    {u"fehlt: Die Datei hat keine Signatur oder keinen eigenen Parameter dazu; „Signieren und "
+     u"speichern“ schreibt sie, wo ihr Eintrag da ist.",
+     u"absent: the file holds no signature, or none of its own parameters; \"Sign and save\" "
+     u"writes it where its entry is."},
+    {u"abgelehnt: Den im Grund genannten Wert berichtigen; das Gerät nähme ihn nicht an.",
+     u"refused: correct the value the reason names; the device would not accept it."},
+    {u"unvollständig: Die fehlenden Parameter (oder die Knotennummer) in der Datei ergänzen.",
+     u"incomplete: add the missing parameters (or the node-ID) to the file."},
+    {u"Signieren und speichern", u"Sign and save"},
+    {u"Bericht speichern …", u"Save report…"},
+    {u"Strg+O öffnet eine andere Datei, Strg+S speichert die Felder in diese.",
+     u"Ctrl+O opens another file, Ctrl+S saves the fields into this one."},
+    {u"PDF-Dokument (*.pdf)", u"PDF document (*.pdf)"},
+    {u"%1 ist gespeichert; jede Signatur darin stimmt.",
+     u"%1 is saved; every signature it holds checks right."},
+    {u"%1 ist gespeichert, aber nicht jede Signatur darin stimmt; Strg+O zeigt, welche.",
+     u"%1 is saved, but not every signature it holds checks right; Ctrl+O shows which."},
+    {u"Inbetriebnahmeprotokoll", u"Commissioning record"},
+    {u"Datei", u"File"},
+    {u"SHA-256", u"SHA-256"},
+    {u"Knotennummer", u"Node-ID"},
+    {u"Erstellt", u"Created"},
+    {u"Parameter", u"Parameter"},
+    {u"Wert", u"Value"},
+    {u"Reihenfolge beim Schreiben ins Gerät", u"Order of writing to the device"},
+    {u"Gerät in Pre-Operational versetzen (NMT).\n"
+     u"Parameter schreiben: SRDO-Kommunikationsparameter (0x1301, 0x1302) und "
+     u"Sicherheitskonfiguration (0x6100, 0x6101, 0x6102), genau diese Werte.\n"
+     u"Die vier Signaturen in 0x13FF und 0x61FF schreiben.\n"
+     u"Konfiguration gültig erklären: 0x13FE = 0xA5.\n"
+     u"Parameter speichern (0x1010), dann das Gerät zurücksetzen oder starten (NMT).",
+     u"Put the device into pre-operational (NMT).\n"
+     u"Write the parameters: the SRDO communication parameters (0x1301, 0x1302) and the safety "
+     u"configuration (0x6100, 0x6101, 0x6102), exactly these values.\n"
+     u"Write the four signatures into 0x13FF and 0x61FF.\n"
+     u"Declare the configuration valid: 0x13FE = 0xA5.\n"
+     u"Store the parameters (0x1010), then reset the device or start it (NMT)."},
+    {u"Geprüft und ins Gerät geschrieben von (Name, Datum, Unterschrift):",
+     u"Checked and written to the device by (name, date, signature):"},
 }};
-static_assert(kTexts.size() == static_cast<std::size_t>(FileText::NothingToSave) + 1);
+static_assert(kTexts.size() == static_cast<std::size_t>(FileText::ReportSignatures) + 1);
 
 } // namespace
 

@@ -38,6 +38,40 @@ enum class FileText {
     /// %1 the file.
     ConfirmSave,
     NothingToSave,
+    /// The results dialog's columns.
+    ColumnTab,
+    ColumnObject,
+    ColumnStored,
+    ColumnComputed,
+    ColumnVerdict,
+    ColumnReason,
+    /// What to do next, one sentence for each verdict.
+    NextOk,
+    NextMismatch,
+    NextAbsent,
+    NextRefused,
+    NextIncomplete,
+    /// The results dialog's buttons and the shortcuts it names.
+    SignAndSave,
+    SaveReport,
+    ResultsKeys,
+    ReportFilter,
+    /// %1 the file.
+    SavedAndChecked,
+    /// %1 the file; some signature it holds is not ok after all.
+    SavedNotAllRight,
+    /// The commissioning record.
+    ReportTitle,
+    ReportFile,
+    ReportChecksum,
+    ReportNodeId,
+    ReportCreated,
+    ReportParameter,
+    ReportValue,
+    ReportWriteOrder,
+    /// The steps of writing a configuration to the device, one per line.
+    ReportSteps,
+    ReportSignatures,
 };
 
 /// The text in the language: 0 German, every other value English.

@@ -1,5 +1,7 @@
 #include "DcfWindowFile.h"
 
+#include "DcfReport.h"
+#include "DcfResultsDialog.h"
 #include "Form1Controls.h"
 #include "QtText.h"
 #include "Unit1.h"
@@ -15,6 +17,7 @@
 #include "i18n/ApplyLanguage.h"
 #include "i18n/FileTexts.h"
 #include "i18n/LanguageTable.h"
+#include "platform/ErrorReport.h"
 #include "signature/CalculateCrc.h"
 #include "signature/RecordBuilders.h"
 #include "signature/RecordFromValues.h"
@@ -38,44 +41,32 @@ QString PathText(const std::filesystem::path& path) {
     throw Exception(Text(text).arg(argument).toStdString());
 }
 
-QString VerdictText(DcfVerdict verdict) {
-    switch (verdict) {
-    case DcfVerdict::Ok:
-        return Text(FileText::VerdictOk);
-    case DcfVerdict::Mismatch:
-        return Text(FileText::VerdictMismatch);
-    case DcfVerdict::Absent:
-        return Text(FileText::VerdictAbsent);
-    case DcfVerdict::Refused:
-        return Text(FileText::VerdictRefused);
-    case DcfVerdict::Incomplete:
-        return Text(FileText::VerdictIncomplete);
+/// The tabs' names as the window shows them, in the layouts' order.
+TabNames TabNamesOf(const TForm1& form) {
+    TabNames names;
+    for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
+        names[i] = form.PageControl1->tabText(SignatureLayouts[i].tab).trimmed();
     }
-    return {};
+    return names;
 }
 
-QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
-    return signature ? QString::fromStdString(SignatureText(*signature)) : Text(FileText::NoValue);
+/// Signing would write signatures: none is refused or incomplete, and one differs or is missing.
+bool CanSign(const DcfChecks& checks) {
+    const auto blocked = [](const DcfSignatureCheck& check) {
+        return check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete;
+    };
+    const auto writable = [](const DcfSignatureCheck& check) {
+        return check.verdict == DcfVerdict::Mismatch ||
+               (check.verdict == DcfVerdict::Absent && check.computed.has_value());
+    };
+    return std::ranges::none_of(checks, blocked) && std::ranges::any_of(checks, writable);
 }
 
-void ShowSummary(QWidget* parent, const std::filesystem::path& path, const DcfChecks& checks) {
-    QStringList lines{PathText(path), QString()};
-    QStringList details;
-    for (const DcfSignatureCheck& check : checks) {
-        lines << Text(FileText::SummaryLine)
-                     .arg(QString::fromUtf8(check.layout->name),
-                          QString::fromStdString(EntryName(check.layout->stored)),
-                          SignatureOrNone(check.stored), SignatureOrNone(check.computed),
-                          VerdictText(check.verdict));
-        if (!check.message.empty()) {
-            details << QString::fromUtf8(check.layout->name) + ": " +
-                           QString::fromStdString(check.message);
-        }
-    }
-    QMessageBox box(QMessageBox::Information, Text(FileText::SummaryTitle), lines.join('\n'),
-                    QMessageBox::Ok, parent);
-    box.setDetailedText(details.join('\n'));
-    box.exec();
+/// Whether every signature the text holds checks right.
+bool ChecksRight(const std::string& text) {
+    return std::ranges::all_of(CheckDcf(DcfDocument(text)), [](const DcfSignatureCheck& check) {
+        return check.verdict == DcfVerdict::Ok || check.verdict == DcfVerdict::Absent;
+    });
 }
 
 /// Why a read or write failed, in the window's language.
@@ -298,7 +289,37 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     path_ = path;
     opened_.emplace(std::move(read.document));
     CalculateCrc(controls);
-    ShowSummary(&form_, path, checks);
+    ShowResults(checks);
+}
+
+void DcfWindowFile::ShowResults(const DcfChecks& checks) {
+    DcfResultsDialog dialog(&form_, path_, checks, TabNamesOf(form_), CanSign(checks));
+    connect(&dialog, &DcfResultsDialog::reportRequested, &dialog, [this, &dialog] {
+        ReportingExceptions([this, &dialog] { SaveReportChosen(dialog); });
+    });
+    if (dialog.exec() == DcfResultsDialog::kSignAndSave) {
+        Save();
+    }
+}
+
+void DcfWindowFile::SaveReportChosen(QWidget& parent) {
+    QFileDialog dialog(&parent, Text(FileText::SaveReport), QString(),
+                       Text(FileText::ReportFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("pdf");
+    dialog.selectFile(PathText(path_.stem()) + ".pdf");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        SaveReport(dialog.selectedFiles().front().toStdU16String());
+    }
+}
+
+void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
+    if (!opened_) {
+        throw Exception(Text(FileText::NoFileOpen).toStdString());
+    }
+    const DcfChecks checks = CheckDcf(*opened_);
+    WriteDcfReport(pdf, {path_, opened_->Text(), DcfNodeId(*opened_, std::nullopt), &checks,
+                         TabNamesOf(form_)});
 }
 
 bool DcfWindowFile::Save() {
@@ -332,6 +353,9 @@ bool DcfWindowFile::Save() {
         throw Exception(Text(text).arg(PathText(path_), ProblemText(problem)).toStdString());
     }
     opened_.emplace(signing.text);
+    Inform(&form_,
+           Text(ChecksRight(signing.text) ? FileText::SavedAndChecked : FileText::SavedNotAllRight)
+               .arg(PathText(path_)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dcf/DcfCheck.h"
 #include "dcf/DcfDocument.h"
 
 #include <QObject>
@@ -34,6 +35,10 @@ public:
     /// cannot be written; the file is then as it was. True when the file holds the fields now.
     bool Save();
 
+    /// Writes the commissioning record of the open file (as opened or last saved) as a PDF.
+    /// Raises Exception when no file is open or the PDF cannot be written.
+    void SaveReport(const std::filesystem::path& pdf);
+
     /// Whether the fields, after their rules, give the open file other parameters than it holds.
     bool HasUnsavedEdits() const;
     /// Where the fields hold unsaved edits, asks whether to save them into the file first (Save,
@@ -44,6 +49,11 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    /// The results of a check, with signing and a report at hand.
+    void ShowResults(const DcfChecks& checks);
+    /// Asks where the report goes and writes it there.
+    void SaveReportChosen(QWidget& parent);
+
     TForm1& form_;
     std::filesystem::path path_;
     /// The file's text as opened or last saved, against which edits count.

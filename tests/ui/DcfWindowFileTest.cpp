@@ -8,20 +8,39 @@
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfRewrite.h"
 #include "i18n/ApplyLanguage.h"
+#include "ui/DcfResultsDialog.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QUrl>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
+
+/// The results table, a line a row, its cells between " | ".
+QString TableText(const QTableWidget& table) {
+    QStringList rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            cells << table.item(row, column)->text();
+        }
+        rows << cells.join(" | ");
+    }
+    return rows.join('\n');
+}
 
 /// Answers the modal dialogs that come up, one handler each, in order; the texts of the message
 /// boxes they met are kept.
@@ -46,6 +65,8 @@ private:
         last_ = modal;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             texts << box->text();
+        } else if (auto* results = qobject_cast<DcfResultsDialog*>(modal)) {
+            texts << TableText(results->Table());
         }
         Handler handler = std::move(handlers_.front());
         handlers_.pop_front();
@@ -57,6 +78,16 @@ private:
     /// Cleared when that box is gone: the next box may be made at the same address.
     QPointer<QWidget> last_;
 };
+
+/// Closes a box with its OK, or a dialog as its Close button does.
+void Dismiss(QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box != nullptr && box->button(QMessageBox::Ok) != nullptr) {
+        box->button(QMessageBox::Ok)->click();
+    } else {
+        qobject_cast<QDialog*>(modal)->reject();
+    }
+}
 
 ModalAnswers::Handler Press(QMessageBox::StandardButton button) {
     return [button](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(button)->click(); };
@@ -99,25 +130,96 @@ protected:
     std::filesystem::path dcf;
 };
 
-TEST_F(DcfWindowTest, Open_FieldsOfAllTabsAndASummary) {
+TEST_F(DcfWindowTest, Open_FieldsOfAllTabsAndTheResults) {
     const QStringList texts =
-        Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+        Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     ExpectFileShown();
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].contains("srdo1 (13FFsub1): stored 0x4A1E, computed 0x4A1E – ok"))
-        << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].contains("speed (61FFsub2): stored 0x5806, computed 0x5806 – ok"));
+    const QStringList rows = texts[0].split('\n');
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], "SRD01 - 13FF/01 | 13FFsub1 | 0x4A1E | 0x4A1E | ok | ");
+    EXPECT_EQ(rows[3], "Safety speed - 61FF/02 | 61FFsub2 | 0x5806 | 0x5806 | ok | ");
 }
 
-TEST_F(DcfWindowTest, OpenInGerman_SummaryInGerman) {
+TEST_F(DcfWindowTest, OpenInGerman_ResultsInGerman) {
     window->ComboBox1->setCurrentIndex(0);
     window->ComboBox1Change(window->ComboBox1);
     const QStringList texts =
-        Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+        Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(
-        texts[0].contains("srdo2 (13FFsub2): gespeichert 0xB5BA, berechnet 0xB5BA – stimmt"))
-        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("13FFsub2 | 0xB5BA | 0xB5BA | stimmt")) << texts[0].toStdString();
+}
+
+/// Each verdict at a glance: its own colour and icon, a refusal's reason in the table, what to do
+/// next, and signing offered only where it would write something.
+TEST_F(DcfWindowTest, Results_VerdictsDrawnApartWithReasonsAndNextSteps) {
+    std::string text = ReadText(dcf);
+    const std::string cobId = "PDOMapping=0\r\nParameterValue=0x111";
+    text.replace(text.find(cobId), cobId.size(), "PDOMapping=0\r\nParameterValue=0x110");
+    text.replace(text.find("ParameterValue=0xBB6D"), 21, "ParameterValue=0xBB6E");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    const auto inspect = [](QWidget* modal) {
+        auto* results = qobject_cast<DcfResultsDialog*>(modal);
+        ASSERT_NE(results, nullptr);
+        const QTableWidget& table = results->Table();
+        std::set<QRgb> colours;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            colours.insert(table.item(row, 4)->background().color().rgb());
+            EXPECT_FALSE(table.item(row, 4)->icon().isNull());
+        }
+        EXPECT_EQ(colours.size(), 3u); // ok, refused, mismatch
+        EXPECT_TRUE(table.item(1, 5)->text().contains("1302sub5"))
+            << table.item(1, 5)->text().toStdString();
+        const QString next = results->findChild<QLabel*>("nextSteps")->text();
+        EXPECT_TRUE(next.contains("refused: correct the value")) << next.toStdString();
+        EXPECT_TRUE(next.contains("mismatch: "));
+        // A refused signature blocks signing the file as it is.
+        EXPECT_FALSE(results->findChild<QPushButton*>("signAndSave")->isEnabled());
+        results->reject();
+    };
+    Answering({inspect}, [this] { window->ConfigurationFile->Open(dcf); });
+}
+
+/// "Sign and save" signs the file, and a short note says that it now checks right.
+TEST_F(DcfWindowTest, Results_SignAndSaveWritesAndSaysSo) {
+    std::string text = ReadText(dcf);
+    text.replace(text.find("ParameterValue=0xBB6D"), 21, "ParameterValue=0xBB6E");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    const auto sign = [](QWidget* modal) {
+        auto* button = modal->findChild<QPushButton*>("signAndSave");
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+    };
+    const QStringList texts = Answering({sign, Press(QMessageBox::Yes), Dismiss},
+                                        [this] { window->ConfigurationFile->Open(dcf); });
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[1].contains("61FFsub1: 0xBB6E → 0xBB6D")) << texts[1].toStdString();
+    EXPECT_EQ(texts[2].toStdString(),
+              dcf.string() + " is saved; every signature it holds checks right.");
+    EXPECT_EQ(CheckDcf(DcfDocument(ReadText(dcf)))[kPositionTab].verdict, DcfVerdict::Ok);
+}
+
+/// The commissioning record, read back as text: the file's SHA-256 and its four signatures.
+TEST_F(DcfWindowTest, Report_PdfHoldsChecksumAndSignatures) {
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::filesystem::path pdf = dcf.parent_path() / "record.pdf";
+    window->ConfigurationFile->SaveReport(pdf);
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext did not run";
+    ASSERT_EQ(pdftotext.exitCode(), 0);
+    const QString record = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const std::string bytes = ReadText(dcf);
+    const QByteArray checksum =
+        QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+            .toHex();
+    EXPECT_TRUE(record.contains(QString::fromLatin1(checksum))) << record.toStdString();
+    for (const char* signature : {"0x4A1E", "0xB5BA", "0xBB6D", "0x5806"}) {
+        EXPECT_TRUE(record.contains(signature)) << signature;
+    }
+    EXPECT_TRUE(record.contains("Commissioning record"));
+    EXPECT_TRUE(record.contains("0x13FE = 0xA5"));
 }
 
 /// With German chosen, Qt's own buttons speak German too, and English again after.
@@ -127,7 +229,7 @@ TEST_F(DcfWindowTest, German_ToolkitButtonsInGerman) {
         yes = qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->text();
         Press(QMessageBox::No)(modal);
     };
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     TypeInto(window->Edit2, "0x32");
     for (const auto& [language, expected] : {std::pair{0, "&Ja"}, std::pair{1, "&Yes"}}) {
         window->ComboBox1->setCurrentIndex(language);
@@ -145,7 +247,7 @@ TEST_F(DcfWindowTest, CtrlO_ChosenFileOpens) {
         dialog->selectFile(QString::fromStdString(dcf.string()));
         QMetaObject::invokeMethod(dialog, "accept");
     };
-    Answering({choose, Press(QMessageBox::Ok)},
+    Answering({choose, Dismiss},
               [this] { QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier); });
     ExpectFileShown();
 }
@@ -165,15 +267,14 @@ TEST_F(DcfWindowTest, Drop_DcfOpensOtherFilesDoNot) {
     };
     EXPECT_FALSE(drop(settingsFolder.filePath("notes.txt")));
     EXPECT_EQ(window->Edit3->text(), "0x101");
-    Answering({Press(QMessageBox::Ok)},
-              [&] { EXPECT_TRUE(drop(QString::fromStdString(dcf.string()))); });
+    Answering({Dismiss}, [&] { EXPECT_TRUE(drop(QString::fromStdString(dcf.string()))); });
     ExpectFileShown();
 }
 
 /// Ctrl+S writes what the fields hold after their rules, and the signatures, once confirmed; the
 /// rest of the file stays byte for byte.
 TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     const std::string before = ReadText(dcf);
     TypeInto(window->Edit2, "0x32");
 
@@ -188,7 +289,7 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     EXPECT_TRUE(declined[0].contains("13FFsub1: 0x4A1E → 0x"));
     EXPECT_EQ(ReadText(dcf), before);
 
-    Answering({Press(QMessageBox::Yes)},
+    Answering({Press(QMessageBox::Yes), Dismiss},
               [this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
     const std::string after = ReadText(dcf);
     EXPECT_EQ(after.size(), before.size() + 2); // "25" became "0x32", the signature kept its width
@@ -199,8 +300,7 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(Hex().toStdString(), SignatureText(*stored));
 
-    const QStringList again =
-        Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Save(); });
+    const QStringList again = Answering({Dismiss}, [this] { window->ConfigurationFile->Save(); });
     EXPECT_EQ(again, QStringList{"The file holds these values already"});
 }
 
@@ -211,7 +311,7 @@ TEST_F(DcfWindowTest, RefusedValueInTheFile_ShownResetAndListedApartOnSave) {
     const std::string cobId = "PDOMapping=0\r\nParameterValue=0x111";
     text.replace(text.find(cobId), cobId.size(), "PDOMapping=0\r\nParameterValue=0x110");
     std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     EXPECT_EQ(window->PageControl1->currentIndex(), kSrdo1Tab);
     EXPECT_EQ(window->Edit23->text(), "0x111");
 
@@ -232,7 +332,7 @@ TEST_F(DcfWindowTest, RefusedValueInTheFile_ShownResetAndListedApartOnSave) {
 /// An edit another program makes while the confirmation is open is not lost: nothing is written,
 /// and the window offers to open the file as it is now.
 TEST_F(DcfWindowTest, CtrlS_FileChangedWhileConfirming_NothingWrittenAndOpenedAgain) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     TypeInto(window->Edit2, "0x32");
     const auto otherWriterThenYes = [this](QWidget* modal) {
         std::ofstream(dcf, std::ios::app | std::ios::binary) << "; checked by the PLC tool\r\n";
@@ -240,7 +340,7 @@ TEST_F(DcfWindowTest, CtrlS_FileChangedWhileConfirming_NothingWrittenAndOpenedAg
     };
     const std::string theirs = ReadText(dcf) + "; checked by the PLC tool\r\n";
     const QStringList texts =
-        Answering({otherWriterThenYes, Press(QMessageBox::Yes), Press(QMessageBox::Ok)},
+        Answering({otherWriterThenYes, Press(QMessageBox::Yes), Dismiss},
                   [this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[1].toStdString(),
@@ -252,7 +352,7 @@ TEST_F(DcfWindowTest, CtrlS_FileChangedWhileConfirming_NothingWrittenAndOpenedAg
 
 /// The preset value is one entry that feeds two signatures: the file can hold only one value.
 TEST_F(DcfWindowTest, CtrlS_PresetsDiffer_RefusedNamingBothFields) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     const std::string before = ReadText(dcf);
     TypeInto(window->Edit17, "0x10");
     const ShownErrorBox box =
@@ -266,17 +366,17 @@ TEST_F(DcfWindowTest, CtrlS_PresetsDiffer_RefusedNamingBothFields) {
 
 /// A changed preset is written once, and both signatures it feeds with it.
 TEST_F(DcfWindowTest, CtrlS_BothPresetsChanged_EverySignatureTheyFeedWritten) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     const std::string before = ReadText(dcf);
     window->PageControl1->setCurrentIndex(kPositionTab);
     TypeInto(window->Edit17, "0x10");
     window->PageControl1->setCurrentIndex(kSpeedTab);
     TypeInto(window->Edit19, "16");
 
-    const QStringList confirmed = Answering({Press(QMessageBox::Yes)}, [this] {
+    const QStringList confirmed = Answering({Press(QMessageBox::Yes), Dismiss}, [this] {
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     });
-    ASSERT_EQ(confirmed.size(), 1);
+    ASSERT_EQ(confirmed.size(), 2);
     EXPECT_EQ(confirmed[0].count("6102sub1: 0x12345678 → 0x10"), 1) << confirmed[0].toStdString();
     EXPECT_TRUE(confirmed[0].contains("61FFsub1: 0xBB6D → 0x"));
     EXPECT_TRUE(confirmed[0].contains("61FFsub2: 0x5806 → 0x"));
@@ -303,7 +403,7 @@ TEST_F(DcfWindowTest, Open_NotAConfigurationFile_SaysSo) {
 
 /// Edits to an open file are never lost without a word: closing asks, naming the file.
 TEST_F(DcfWindowTest, CloseWithUnsavedEdits_AsksAndCancelKeepsEverything) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     const std::string before = ReadText(dcf);
     TypeInto(window->Edit2, "0x32");
     bool closed = true;
@@ -321,7 +421,7 @@ TEST_F(DcfWindowTest, CloseWithUnsavedEdits_AsksAndCancelKeepsEverything) {
 }
 
 TEST_F(DcfWindowTest, CloseWithUnsavedEdits_DiscardCloses_SaveWritesFirst) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     const std::string before = ReadText(dcf);
     TypeInto(window->Edit2, "0x32");
     // Shown again after each close, as the answers end with the window active.
@@ -332,7 +432,7 @@ TEST_F(DcfWindowTest, CloseWithUnsavedEdits_DiscardCloses_SaveWritesFirst) {
     EXPECT_EQ(ReadText(dcf), before);
 
     TypeInto(window->Edit2, "0x33");
-    Answering({Press(QMessageBox::Save), Press(QMessageBox::Yes)}, [&] {
+    Answering({Press(QMessageBox::Save), Press(QMessageBox::Yes), Dismiss}, [&] {
         EXPECT_TRUE(window->close());
         window->show();
     });
@@ -342,14 +442,14 @@ TEST_F(DcfWindowTest, CloseWithUnsavedEdits_DiscardCloses_SaveWritesFirst) {
 }
 
 TEST_F(DcfWindowTest, NoEdits_CloseAndCtrlOAskNothing) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     TypeInto(window->Edit2, "25"); // the file's own value, written otherwise
     EXPECT_FALSE(window->ConfigurationFile->HasUnsavedEdits());
     EXPECT_TRUE(window->close());
 }
 
 TEST_F(DcfWindowTest, CtrlOWithUnsavedEdits_CancelOpensNothing) {
-    Answering({Press(QMessageBox::Ok)}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     TypeInto(window->Edit2, "0x32");
     const QStringList texts = Answering({Press(QMessageBox::Cancel)}, [this] {
         QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);

@@ -1,0 +1,141 @@
+#include "DcfResultsDialog.h"
+
+#include "QtText.h"
+#include "dcf/DcfEntries.h"
+#include "dcf/DcfRewrite.h"
+#include "i18n/ApplyLanguage.h"
+#include "i18n/FileTexts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Text(FileText text) {
+    return ToQString(FileTextIn(text, LanguageIndex));
+}
+
+/// How a verdict is drawn: a colour and an icon of its own, and what to do next.
+struct VerdictLook {
+    QColor colour;
+    QStyle::StandardPixmap icon;
+    FileText next;
+};
+
+VerdictLook LookOf(DcfVerdict verdict) {
+    switch (verdict) {
+    case DcfVerdict::Ok:
+        return {QColor(0x1B, 0x7F, 0x3B), QStyle::SP_DialogApplyButton, FileText::NextOk};
+    case DcfVerdict::Mismatch:
+        return {QColor(0xB0, 0x00, 0x20), QStyle::SP_MessageBoxCritical, FileText::NextMismatch};
+    case DcfVerdict::Absent:
+        return {QColor(0x5F, 0x63, 0x68), QStyle::SP_MessageBoxInformation, FileText::NextAbsent};
+    case DcfVerdict::Refused:
+        return {QColor(0xC2, 0x5E, 0x00), QStyle::SP_MessageBoxWarning, FileText::NextRefused};
+    case DcfVerdict::Incomplete:
+        return {QColor(0x6A, 0x1B, 0x9A), QStyle::SP_MessageBoxQuestion, FileText::NextIncomplete};
+    }
+    return {QColor(), QStyle::SP_MessageBoxInformation, FileText::NextAbsent};
+}
+
+QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
+    return signature ? QString::fromStdString(SignatureText(*signature)) : Text(FileText::NoValue);
+}
+
+QTableWidgetItem* Item(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+/// One sentence for each verdict that occurs, in the verdicts' order.
+QString NextSteps(const DcfChecks& checks) {
+    QStringList steps;
+    for (const DcfVerdict verdict : {DcfVerdict::Refused, DcfVerdict::Incomplete,
+                                     DcfVerdict::Mismatch, DcfVerdict::Absent, DcfVerdict::Ok}) {
+        if (std::ranges::any_of(checks,
+                                [verdict](const auto& c) { return c.verdict == verdict; })) {
+            steps << Text(LookOf(verdict).next);
+        }
+    }
+    return steps.join('\n');
+}
+
+} // namespace
+
+QString VerdictText(DcfVerdict verdict) {
+    switch (verdict) {
+    case DcfVerdict::Ok:
+        return Text(FileText::VerdictOk);
+    case DcfVerdict::Mismatch:
+        return Text(FileText::VerdictMismatch);
+    case DcfVerdict::Absent:
+        return Text(FileText::VerdictAbsent);
+    case DcfVerdict::Refused:
+        return Text(FileText::VerdictRefused);
+    case DcfVerdict::Incomplete:
+        return Text(FileText::VerdictIncomplete);
+    }
+    return {};
+}
+
+DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path& path,
+                                   const DcfChecks& checks, const TabNames& tabNames, bool canSign)
+    : QDialog(parent), table_(new QTableWidget(this)) {
+    setWindowTitle(Text(FileText::SummaryTitle));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QString::fromStdU16String(path.u16string()), this));
+    fillTable(checks, tabNames);
+    layout->addWidget(table_);
+    auto* next = new QLabel(NextSteps(checks), this);
+    next->setObjectName("nextSteps");
+    layout->addWidget(next);
+    layout->addWidget(new QLabel(Text(FileText::ResultsKeys), this));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* sign =
+        buttons->addButton(Text(FileText::SignAndSave), QDialogButtonBox::AcceptRole);
+    sign->setObjectName("signAndSave");
+    sign->setEnabled(canSign);
+    QPushButton* report =
+        buttons->addButton(Text(FileText::SaveReport), QDialogButtonBox::ActionRole);
+    report->setObjectName("saveReport");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(report, &QPushButton::clicked, this, &DcfResultsDialog::reportRequested);
+    layout->addWidget(buttons);
+    resize(900, 320);
+}
+
+void DcfResultsDialog::fillTable(const DcfChecks& checks, const TabNames& tabNames) {
+    const QStringList columns{Text(FileText::ColumnTab),     Text(FileText::ColumnObject),
+                              Text(FileText::ColumnStored),  Text(FileText::ColumnComputed),
+                              Text(FileText::ColumnVerdict), Text(FileText::ColumnReason)};
+    table_->setColumnCount(static_cast<int>(columns.size()));
+    table_->setHorizontalHeaderLabels(columns);
+    table_->setRowCount(static_cast<int>(checks.size()));
+    for (int row = 0; row < static_cast<int>(checks.size()); ++row) {
+        const DcfSignatureCheck& check = checks[static_cast<std::size_t>(row)];
+        const VerdictLook look = LookOf(check.verdict);
+        table_->setItem(row, 0, Item(tabNames[static_cast<std::size_t>(row)]));
+        table_->setItem(row, 1, Item(QString::fromStdString(EntryName(check.layout->stored))));
+        table_->setItem(row, 2, Item(SignatureOrNone(check.stored)));
+        table_->setItem(row, 3, Item(SignatureOrNone(check.computed)));
+        QTableWidgetItem* verdict = Item(VerdictText(check.verdict));
+        verdict->setIcon(QApplication::style()->standardIcon(look.icon));
+        verdict->setForeground(Qt::white);
+        verdict->setBackground(look.colour);
+        table_->setItem(row, 4, verdict);
+        table_->setItem(row, 5, Item(QString::fromStdString(check.message)));
+    }
+    table_->verticalHeader()->hide();
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setWordWrap(true);
+}
