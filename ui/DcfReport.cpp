@@ -42,7 +42,7 @@ QString FileSection(const DcfReportContent& content) {
             QByteArrayView(content.bytes.data(), static_cast<qsizetype>(content.bytes.size())),
             QCryptographicHash::Sha256)
             .toHex();
-    return "<table>" +
+    return "<table cellpadding=\"3\">" +
            Row({Text(FileText::ReportFile), QString::fromStdU16String(content.file.u16string())}) +
            Row({Text(FileText::ReportChecksum), checksum}) +
            Row({Text(FileText::ReportNodeId),
@@ -54,7 +54,8 @@ QString FileSection(const DcfReportContent& content) {
 
 QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName) {
     QString html = "<h3>" + Escaped(tabName) + " — " +
-                   QString::fromStdString(EntryName(check.layout->stored)) + "</h3><table>" +
+                   QString::fromStdString(EntryName(check.layout->stored)) +
+                   "</h3><table cellpadding=\"3\">" +
                    Row({Text(FileText::ReportParameter), Text(FileText::ColumnObject),
                         Text(FileText::ReportValue)},
                        "th");

@@ -1,8 +1,13 @@
-// Photographs the window as the X server shows it: every tab in English and in German.
-// Usage: kvx-screenshot OUTPUT_FOLDER (run under an X server, e.g. xvfb-run).
+// Photographs the window as the X server shows it: every tab in English and in German, and with a
+// configuration file the results dialog and its commissioning record (a PDF) in both languages.
+// Usage: kvx-screenshot OUTPUT_FOLDER [DCF_FILE] (run under an X server, e.g. xvfb-run).
 
+#include "dcf/DcfCheck.h"
+#include "dcf/DcfFile.h"
 #include "i18n/ApplyLanguage.h"
 #include "ui/CreateForm1.h"
+#include "ui/DcfReport.h"
+#include "ui/DcfResultsDialog.h"
 #include "ui/Form1Controls.h"
 #include "ui/Unit1.h"
 
@@ -13,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -32,12 +38,32 @@ void PhotographEveryTab(TForm1& window, const QString& folder, const QString& la
     }
 }
 
+/// The results dialog of the file, photographed, and its record written beside the pictures.
+void PhotographResults(TForm1& window, const std::filesystem::path& file, const QString& folder,
+                       const QString& language) {
+    const FileBytes bytes = ReadDcfFile(file);
+    const DcfDocument document(bytes.bytes);
+    const DcfChecks checks = CheckDcf(document);
+    TabNames names;
+    for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
+        names[i] = window.PageControl1->tabText(SignatureLayouts[i].tab).trimmed();
+    }
+    DcfResultsDialog results(&window, file, checks, names, true);
+    results.show();
+    if (QTest::qWaitForWindowExposed(&results)) {
+        QTest::qWait(100);
+        results.grab().save(QDir(folder).filePath("results-" + language + ".png"));
+    }
+    WriteDcfReport(QDir(folder).filePath("report-" + language + ".pdf").toStdU16String(),
+                   {file, document.Text(), DcfNodeId(document, std::nullopt), &checks, names});
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kvx-screenshot OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: kvx-screenshot OUTPUT_FOLDER [DCF_FILE]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -58,6 +84,10 @@ int main(int argc, char* argv[]) {
         Form1Controls controls(*window);
         ApplyLanguage(controls);
         PhotographEveryTab(*window, folder, language);
+        if (argc == 3) {
+            PhotographResults(*window, QString::fromLocal8Bit(argv[2]).toStdU16String(), folder,
+                              language);
+        }
     }
     return 0;
 }
