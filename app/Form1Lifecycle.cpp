@@ -21,6 +21,7 @@ void TForm1::FormCreate(QObject*) {
     controls.SetLanguageItemIndex(LanguageIndex);
     ApplyLanguage(controls);
     UseToolkitLanguage(LanguageIndex == kGerman);
+    ShowToolTips();
     SelectTab(kSrdo1Tab);
     CalculateCrc(controls);
 }

@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 50> kTexts{{
+constexpr std::array<Texts, 52> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -99,8 +99,13 @@ constexpr std::array<Texts, 50> kTexts{{
      u"Store the parameters (0x1010), then reset the device or start it (NMT)."},
     {u"Geprüft und ins Gerät geschrieben von (Name, Datum, Unterschrift):",
      u"Checked and written to the device by (name, date, signature):"},
+    {u"Berechnet die Signatur dieser Registerkarte, wie es auch das Verlassen eines Felds tut "
+     u"(Strg+Tab und Strg+Umschalt+Tab blättern)",
+     u"Calculates this tab's signature, as leaving a field does too (Ctrl+Tab and "
+     u"Ctrl+Shift+Tab turn the pages)"},
+    {u"Druckt das Fenster (Strg+P)", u"Prints the window (Ctrl+P)"},
 }};
-static_assert(kTexts.size() == static_cast<std::size_t>(FileText::ReportSignatures) + 1);
+static_assert(kTexts.size() == static_cast<std::size_t>(FileText::PrintToolTip) + 1);
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-/// Texts of the window's device configuration file functions, which its own language table does
-/// not hold. %1, %2, ... stand for what the caller fills in.
+/// Texts of the window's device configuration file functions and its tooltips, which its own
+/// language table does not hold. %1, %2, ... stand for what the caller fills in.
 enum class FileText {
     OpenTitle,
     FileFilter,
@@ -72,6 +72,9 @@ enum class FileText {
     /// The steps of writing a configuration to the device, one per line.
     ReportSteps,
     ReportSignatures,
+    /// The buttons' tooltips, with their shortcuts.
+    CalculateToolTip,
+    PrintToolTip,
 };
 
 /// The text in the language: 0 German, every other value English.

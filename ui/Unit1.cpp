@@ -5,6 +5,7 @@
 #include "Form1Description.h"
 #include "QtText.h"
 #include "i18n/ApplyLanguage.h"
+#include "i18n/FileTexts.h"
 #include "i18n/LanguageTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/PrinterSetupDialog.h"
@@ -272,4 +273,10 @@ void TForm1::ComboBox1Change(QObject*) {
     Form1Controls controls(*Form1);
     ApplyLanguage(controls);
     UseToolkitLanguage(LanguageIndex == kGerman);
+    ShowToolTips();
+}
+
+void TForm1::ShowToolTips() {
+    Button1->setToolTip(ToQString(FileTextIn(FileText::CalculateToolTip, LanguageIndex)));
+    BitBtn1->setToolTip(ToQString(FileTextIn(FileText::PrintToolTip, LanguageIndex)));
 }

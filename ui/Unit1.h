@@ -50,6 +50,8 @@ public:
     /// Draws the result labels grey while they belong to the fields as they were before the
     /// user's last edit; every calculation draws them navy again.
     void ShowResultStale(bool stale);
+    /// The buttons' tooltips, naming their shortcuts, in the window's language.
+    void ShowToolTips();
     /// Selects a tab from the program: the page shows, no change handler runs.
     void SelectTab(int index);
     /// Prints one page: the client area at the top-left of the printable area, at 96 pixels per

@@ -183,6 +183,16 @@ TEST_F(WindowTest, CtrlTab_SwitchesFromEveryControlOfEveryPage) {
     }
 }
 
+/// The buttons name their shortcuts, in the window's language.
+TEST_F(WindowTest, ButtonToolTips_NameTheShortcutsInTheLanguage) {
+    EXPECT_TRUE(window->BitBtn1->toolTip().contains("Ctrl+P"));
+    EXPECT_TRUE(window->Button1->toolTip().contains("Ctrl+Tab"));
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    EXPECT_TRUE(window->BitBtn1->toolTip().contains("Strg+P"));
+    EXPECT_TRUE(window->Button1->toolTip().contains("Strg+Tab"));
+}
+
 TEST_F(WindowTest, TabOrder_OptionsPageGoesMemoThenLanguageList) {
     ClickTab(*window, 4);
     window->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
