@@ -1,10 +1,9 @@
 #include "DcfWindowFile.h"
 
+#include "ConfigurationWindow.h"
 #include "DcfReport.h"
 #include "DcfResultsDialog.h"
-#include "Form1Controls.h"
 #include "QtText.h"
-#include "Unit1.h"
 #include "common/Exception.h"
 #include "common/PrintableText.h"
 #include "dcf/DcfCheck.h"
@@ -42,10 +41,10 @@ QString PathText(const std::filesystem::path& path) {
 }
 
 /// The tabs' names as the window shows them, in the layouts' order.
-TabNames TabNamesOf(const TForm1& form) {
+TabNames TabNamesOf(const ConfigurationWindow& window) {
     TabNames names;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
-        names[i] = form.PageControl1->tabText(SignatureLayouts[i].tab).trimmed();
+        names[i] = window.TabName(SignatureLayouts[i].tab);
     }
     return names;
 }
@@ -95,7 +94,7 @@ ReadFile ReadDocument(const std::filesystem::path& path) {
 }
 
 /// The tab's values as its record takes them: the fields after their rules.
-std::vector<std::int64_t> FieldValues(Form1Controls& controls, const SignatureLayout& layout) {
+std::vector<std::int64_t> FieldValues(const FieldAccess& controls, const SignatureLayout& layout) {
     std::vector<std::int64_t> values;
     for (const FieldRule& rule : layout.fields) {
         const std::int64_t value = ConvertField(rule, controls.GetEditText(rule.edit));
@@ -105,25 +104,26 @@ std::vector<std::int64_t> FieldValues(Form1Controls& controls, const SignatureLa
 }
 
 /// "Safety speed - 61FF/02: preset (0x20)", to name a field the user can find.
-QString FieldText(const TForm1& form, std::span<const LayoutValues> tabs,
+QString FieldText(const ConfigurationWindow& window, std::span<const LayoutValues> tabs,
                   const SignatureLayout& layout, const FieldRule& field) {
     const auto tab = std::ranges::find(tabs, &layout, &LayoutValues::layout);
     const std::int64_t value = tab->values[static_cast<std::size_t>(&field - layout.fields.data())];
-    return form.PageControl1->tabText(layout.tab).trimmed() + ": " + QString::fromUtf8(field.name) +
-           " (" + QString::fromStdString(HexText(value)) + ")";
+    return window.TabName(layout.tab) + ": " + QString::fromUtf8(field.name) + " (" +
+           QString::fromStdString(HexText(value)) + ")";
 }
 
-[[noreturn]] void RefuseConflict(const TForm1& form, std::span<const LayoutValues> tabs,
+[[noreturn]] void RefuseConflict(const ConfigurationWindow& window,
+                                 std::span<const LayoutValues> tabs,
                                  const DcfValueConflict& conflict) {
     throw Exception(Text(FileText::ValuesDiffer)
-                        .arg(FieldText(form, tabs, *conflict.firstLayout, *conflict.first),
-                             FieldText(form, tabs, *conflict.secondLayout, *conflict.second),
+                        .arg(FieldText(window, tabs, *conflict.firstLayout, *conflict.first),
+                             FieldText(window, tabs, *conflict.secondLayout, *conflict.second),
                              QString::fromStdString(EntryName(conflict.first->entry)))
                         .toStdString());
 }
 
 /// The fields' values, after their rules, of every tab the file configures.
-std::vector<LayoutValues> ConfiguredTabs(Form1Controls& controls, const DcfDocument& document) {
+std::vector<LayoutValues> ConfiguredTabs(const FieldAccess& controls, const DcfDocument& document) {
     std::vector<LayoutValues> tabs;
     for (const SignatureLayout& layout : SignatureLayouts) {
         if (ConfiguresLayout(document, layout)) {
@@ -134,21 +134,20 @@ std::vector<LayoutValues> ConfiguredTabs(Form1Controls& controls, const DcfDocum
 }
 
 /// The parameters of every tab the file configures, one value per entry.
-std::vector<DcfEntryWrite> WindowWrites(TForm1& form, const DcfDocument& document) {
-    Form1Controls controls(form);
-    const std::vector<LayoutValues> tabs = ConfiguredTabs(controls, document);
+std::vector<DcfEntryWrite> WindowWrites(ConfigurationWindow& window, const DcfDocument& document) {
+    const std::vector<LayoutValues> tabs = ConfiguredTabs(window.Fields(), document);
     const DcfParameterWrites decided = ParameterWrites(tabs);
     if (decided.conflict) {
-        RefuseConflict(form, tabs, *decided.conflict);
+        RefuseConflict(window, tabs, *decided.conflict);
     }
     return decided.writes;
 }
 
 /// The file with the window's parameters, signed as kvx-crc-cli sign signs it; the changes are
 /// those of both steps.
-DcfSigning SignedWithFields(TForm1& form, const DcfDocument& document) {
+DcfSigning SignedWithFields(ConfigurationWindow& window, const DcfDocument& document) {
     const std::optional<int> nodeId = DcfNodeId(document, std::nullopt);
-    DcfRewrite parameters = RewriteEntries(document, WindowWrites(form, document), nodeId);
+    DcfRewrite parameters = RewriteEntries(document, WindowWrites(window, document), nodeId);
     if (parameters.refusedEntry) {
         Fail(FileText::NotWritten, QString::fromStdString(parameters.refusal));
     }
@@ -165,7 +164,7 @@ DcfSigning SignedWithFields(TForm1& form, const DcfDocument& document) {
 }
 
 /// The tabs whose signature covers the entry, as the window names them; empty for none.
-QString TabsOf(const TForm1& form, const std::string& entry) {
+QString TabsOf(const ConfigurationWindow& window, const std::string& entry) {
     QStringList tabs;
     for (const SignatureLayout& layout : SignatureLayouts) {
         const bool covers = EntryName(layout.stored) == entry ||
@@ -173,7 +172,7 @@ QString TabsOf(const TForm1& form, const std::string& entry) {
                                 return EntryName(field.entry) == entry;
                             });
         if (covers) {
-            tabs << form.PageControl1->tabText(layout.tab).trimmed();
+            tabs << window.TabName(layout.tab);
         }
     }
     return tabs.join(", ");
@@ -191,22 +190,23 @@ QString OldValue(const std::string& before, std::optional<int> nodeId) {
 }
 
 /// "Safety speed - 61FF/02: 6101sub5: 0x64 → 0xC8"
-QString ChangeLine(const TForm1& form, const DcfChange& change, std::optional<int> nodeId) {
-    const QString tabs = TabsOf(form, change.entry);
+QString ChangeLine(const ConfigurationWindow& window, const DcfChange& change,
+                   std::optional<int> nodeId) {
+    const QString tabs = TabsOf(window, change.entry);
     return (tabs.isEmpty() ? QString() : tabs + ": ") + QString::fromStdString(change.entry) +
            ": " + OldValue(change.before, nodeId) + " → " + QString::fromStdString(change.after);
 }
 
 /// Lists the changes, first apart those that replace a value the device does not accept by the
 /// field's default, so that no value the engineer never chose is signed unseen.
-bool Confirmed(TForm1& form, const std::filesystem::path& path,
+bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
                const std::vector<DcfChange>& changes, const std::vector<std::string>& replaced,
                std::optional<int> nodeId) {
     QStringList lines{Text(FileText::ConfirmSave).arg(PathText(path))};
     QStringList others;
     for (const DcfChange& change : changes) {
         (std::ranges::find(replaced, change.entry) != replaced.end() ? lines : others)
-            << ChangeLine(form, change, nodeId);
+            << ChangeLine(window, change, nodeId);
     }
     if (lines.size() > 1) {
         lines.insert(1, QString());
@@ -217,7 +217,7 @@ bool Confirmed(TForm1& form, const std::filesystem::path& path,
     }
     lines << others;
     QMessageBox box(QMessageBox::Question, Text(FileText::SummaryTitle), lines.join('\n'),
-                    QMessageBox::Yes | QMessageBox::No, &form);
+                    QMessageBox::Yes | QMessageBox::No, &window.DialogParent());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -244,13 +244,14 @@ bool IsDcfFileName(const std::filesystem::path& path) {
     return extension == ".dcf" || extension == ".eds";
 }
 
-DcfWindowFile::DcfWindowFile(TForm1& form) : QObject(&form), form_(form) {}
+DcfWindowFile::DcfWindowFile(QObject* parent, ConfigurationWindow& window)
+    : QObject(parent), window_(window) {}
 
 void DcfWindowFile::OpenChosen() {
     if (!MayLeave()) {
         return;
     }
-    QFileDialog dialog(&form_, Text(FileText::OpenTitle),
+    QFileDialog dialog(&window_.DialogParent(), Text(FileText::OpenTitle),
                        path_.empty() ? QString() : PathText(path_.parent_path()),
                        Text(FileText::FileFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -268,7 +269,7 @@ void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
 void DcfWindowFile::Open(const std::filesystem::path& path) {
     ReadFile read = ReadDocument(path);
     const DcfChecks checks = CheckDcf(read.document);
-    Form1Controls controls(form_);
+    CalculationWindow& controls = window_.Fields();
     replaced_.clear();
     for (const DcfSignatureCheck& check : checks) {
         const std::span<const FieldRule> fields = check.layout->fields;
@@ -293,7 +294,8 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
 }
 
 void DcfWindowFile::ShowResults(const DcfChecks& checks) {
-    DcfResultsDialog dialog(&form_, path_, checks, TabNamesOf(form_), CanSign(checks));
+    DcfResultsDialog dialog(&window_.DialogParent(), path_, checks, TabNamesOf(window_),
+                            CanSign(checks));
     connect(&dialog, &DcfResultsDialog::reportRequested, &dialog, [this, &dialog] {
         ReportingExceptions([this, &dialog] { SaveReportChosen(dialog); });
     });
@@ -319,7 +321,7 @@ void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
     }
     const DcfChecks checks = CheckDcf(*opened_);
     WriteDcfReport(pdf, {path_, opened_->Text(), DcfNodeId(*opened_, std::nullopt), &checks,
-                         TabNamesOf(form_)});
+                         TabNamesOf(window_)});
 }
 
 bool DcfWindowFile::Save() {
@@ -327,22 +329,22 @@ bool DcfWindowFile::Save() {
         throw Exception(Text(FileText::NoFileOpen).toStdString());
     }
     const ReadFile read = ReadDocument(path_);
-    const DcfSigning signing = SignedWithFields(form_, read.document);
-    Form1Controls controls(form_);
+    const DcfSigning signing = SignedWithFields(window_, read.document);
+    CalculationWindow& controls = window_.Fields();
     CalculateCrc(controls);
     if (signing.changes.empty()) {
-        Inform(&form_, Text(FileText::NothingToSave));
+        Inform(&window_.DialogParent(), Text(FileText::NothingToSave));
         opened_.emplace(std::string(read.document.Text()));
         return true;
     }
-    if (!Confirmed(form_, path_, signing.changes, replaced_,
+    if (!Confirmed(window_, path_, signing.changes, replaced_,
                    DcfNodeId(read.document, std::nullopt))) {
         return false;
     }
     const FileProblem problem =
         WriteDcfFile(path_, signing.text, FileAsRead{read.stamp, read.document.Text()});
     if (problem == FileProblem::Changed) {
-        if (OpenAgainOffered(&form_, path_)) {
+        if (OpenAgainOffered(&window_.DialogParent(), path_)) {
             Open(path_);
         }
         return false;
@@ -353,7 +355,7 @@ bool DcfWindowFile::Save() {
         throw Exception(Text(text).arg(PathText(path_), ProblemText(problem)).toStdString());
     }
     opened_.emplace(signing.text);
-    Inform(&form_,
+    Inform(&window_.DialogParent(),
            Text(ChecksRight(signing.text) ? FileText::SavedAndChecked : FileText::SavedNotAllRight)
                .arg(PathText(path_)));
     return true;
@@ -363,7 +365,7 @@ bool DcfWindowFile::HasUnsavedEdits() const {
     if (!opened_) {
         return false;
     }
-    Form1Controls controls(form_);
+    CalculationWindow& controls = window_.Fields();
     const std::vector<LayoutValues> tabs = ConfiguredTabs(controls, *opened_);
     const DcfParameterWrites decided = ParameterWrites(tabs);
     if (decided.conflict) {
@@ -380,7 +382,8 @@ bool DcfWindowFile::MayLeave() {
     }
     QMessageBox box(QMessageBox::Question, Text(FileText::SummaryTitle),
                     Text(FileText::UnsavedEdits).arg(PathText(path_)),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    &window_.DialogParent());
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:

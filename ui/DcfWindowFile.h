@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+class ConfigurationWindow;
 class QWidget;
-class TForm1;
 
 /// The device configuration file the window has opened: its values go into the fields of all four
 /// tabs, and the fields with their signatures go back into it.
@@ -18,7 +18,8 @@ class DcfWindowFile : public QObject {
     Q_OBJECT
 
 public:
-    explicit DcfWindowFile(TForm1& form);
+    /// parent owns the object; window is what the workflow reaches of the window it serves.
+    DcfWindowFile(QObject* parent, ConfigurationWindow& window);
 
     /// Asks for a file and opens it; nothing happens when the user cancels, here or when asked
     /// about unsaved edits.
@@ -54,7 +55,7 @@ private:
     /// Asks where the report goes and writes it there.
     void SaveReportChosen(QWidget& parent);
 
-    TForm1& form_;
+    ConfigurationWindow& window_;
     std::filesystem::path path_;
     /// The file's text as opened or last saved, against which edits count.
     std::optional<DcfDocument> opened_;

@@ -83,3 +83,11 @@ void Form1Controls::SetLanguageItemIndex(int index) {
 void Form1Controls::SetMemoText(std::u16string_view text) {
     form_.Memo1->setPlainText(ToQString(text));
 }
+
+QString Form1Controls::TabName(int tab) const {
+    return form_.PageControl1->tabText(tab).trimmed();
+}
+
+QWidget& Form1Controls::DialogParent() {
+    return form_;
+}

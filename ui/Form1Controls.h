@@ -1,14 +1,17 @@
 #pragma once
 
+#include "ConfigurationWindow.h"
 #include "i18n/LanguageWindow.h"
 #include "signature/CalculationWindow.h"
 
 class TForm1;
 
-/// The main window's controls as the calculation and the language switch reach them: by name.
-class Form1Controls : public CalculationWindow, public LanguageWindow {
+/// The main window's controls as the calculation, the language switch and the configuration file
+/// workflow reach them: by name.
+class Form1Controls : public CalculationWindow, public LanguageWindow, public ConfigurationWindow {
 public:
     explicit Form1Controls(TForm1& form) : form_(form) {}
+    virtual ~Form1Controls() = default;
 
     int GetActiveTabIndex() const override;
     std::u16string GetEditText(std::string_view editName) const override;
@@ -20,6 +23,10 @@ public:
     void AddLanguageItem(std::u16string_view text) override;
     void SetLanguageItemIndex(int index) override;
     void SetMemoText(std::u16string_view text) override;
+
+    CalculationWindow& Fields() override { return *this; }
+    QString TabName(int tab) const override;
+    QWidget& DialogParent() override;
 
 private:
     TForm1& form_;

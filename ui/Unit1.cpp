@@ -56,7 +56,8 @@ bool IsPageSwitchKey(const QKeyEvent& key) {
 TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     : QWidget(Owner), SettingsPath(std::move(settingsPath)) {
     Form1 = this;
-    ConfigurationFile = new DcfWindowFile(*this);
+    fileWindow_ = std::make_unique<Form1Controls>(*this);
+    ConfigurationFile = new DcfWindowFile(this, *fileWindow_);
     setupWindow();
     createControls();
     bindControls();
@@ -64,6 +65,8 @@ TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     bindEvents();
     ReportingExceptions([this] { FormCreate(this); });
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::setupWindow() {
     setObjectName("Form1");

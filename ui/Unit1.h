@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 class DcfWindowFile;
+class Form1Controls;
 class PrinterSetupDialog;
 class QComboBox;
 class QGroupBox;
@@ -28,6 +30,7 @@ public:
     /// Builds every control of the window description, then runs FormCreate. The window keeps its
     /// position and language in the settings file at settingsPath.
     explicit TForm1(QWidget* Owner, std::filesystem::path settingsPath);
+    ~TForm1() override;
 
     const std::filesystem::path SettingsPath;
 
@@ -76,6 +79,8 @@ private:
 
     /// A close request has failed to write the settings file before.
     bool closeFailedBefore_ = false;
+    /// The controls as the configuration file workflow reaches them.
+    std::unique_ptr<Form1Controls> fileWindow_;
 };
 
 /// The one main window; set as soon as its construction begins.
