@@ -281,11 +281,18 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
     for (const DcfRepeat& repeat : document.Repeats()) {
         // "Section/Key" for a key.
         const std::size_t slash = repeat.name.find('/');
-        const std::string name =
-            "[" + PrintableText(repeat.name.substr(0, slash)) + "]" +
-            (slash == std::string::npos ? "" : " " + PrintableText(repeat.name.substr(slash + 1)));
-        warnings.push_back(name + " is given twice (lines " + std::to_string(repeat.firstLine) +
-                           " and " + std::to_string(repeat.repeatLine) + "); the first counts");
+        // Appended piece by piece: GCC 12 at -O3 warns falsely about "[" + a temporary.
+        std::string warning(1, '[');
+        warning.append(PrintableText(repeat.name.substr(0, slash))).append("]");
+        if (slash != std::string::npos) {
+            warning.append(" ").append(PrintableText(repeat.name.substr(slash + 1)));
+        }
+        warning.append(" is given twice (lines ")
+            .append(std::to_string(repeat.firstLine))
+            .append(" and ")
+            .append(std::to_string(repeat.repeatLine))
+            .append("); the first counts");
+        warnings.push_back(std::move(warning));
     }
     return warnings;
 }
