@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -206,6 +207,12 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+/// Arguments are UTF-8 on every system; a path made from a plain string would read them in the
+/// code page on Windows.
+std::filesystem::path PathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 /// check FILE or sign FILE, with only the options that belong to them.
 std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     if (options.operands.empty() ||
@@ -224,9 +231,8 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
         throw UsageError{check ? "check takes --node-id, --json and --require-all only"
                                : "sign takes -o and --node-id only"};
     }
-    return DcfCommand{std::filesystem::path(std::string(options.operands[1])), options.nodeId,
-                      options.json, std::filesystem::path(std::string(options.output.value_or(""))),
-                      options.requireAll};
+    return DcfCommand{PathFromUtf8(options.operands[1]), options.nodeId, options.json,
+                      PathFromUtf8(options.output.value_or("")), options.requireAll};
 }
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -1,18 +1,25 @@
-// File access for systems without POSIX calls (Windows), with the standard library alone. It keeps
-// the same rules as far as the library can express them: only a regular file with one name is read
-// or written, a symbolic link at the path is refused, and a write goes to a new file renamed over
-// the old one. The library cannot create a file exclusively or sync it, so the new file gets a
-// random name and its content reaches the disk when the system pleases. Nor can it tell a file's
-// owner: a stale temporary file is removed where the system lets the caller remove it, an output
-// is not checked for its owner, and a replaced file gets the caller's.
+// File access for systems without POSIX calls (Windows), with the standard library and, on
+// Windows, the system's own calls where the library falls short. It keeps the same rules as far as
+// those can express them: only a regular file with one name is read or written, a symbolic link at
+// the path is refused, and a write goes to a new file renamed over the old one. Windows creates
+// that file exclusively, puts its content on the disk before the rename, and lets the rename keep
+// the old file's attributes and access rights; elsewhere the library alone can do none of that, so
+// the new file gets a random name and its content reaches the disk when the system pleases. The
+// library cannot tell a file's owner: a stale temporary file is removed where the system lets the
+// caller remove it, and an output is not checked for its owner.
 
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -43,6 +50,122 @@ fs::path FreshNameBeside(const fs::path& path) {
     return {};
 }
 
+#ifdef _WIN32
+
+/// The words for an error of the system that has words of its own.
+FileProblem ProblemOfError(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return FileProblem::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return FileProblem::PermissionDenied;
+    case ERROR_WRITE_PROTECT:
+        return FileProblem::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return FileProblem::DiskFull;
+    default:
+        return FileProblem::Failed;
+    }
+}
+
+/// What the system tells of the file at path itself, a link there not followed.
+struct FileFacts {
+    bool known = false;
+    /// A symbolic link or a junction. Other reparse points (a cloud file that OneDrive keeps, a
+    /// deduplicated file) are files of their own.
+    bool link = false;
+    DWORD names = 0;
+};
+
+FileFacts FactsOf(const fs::path& path) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool known =
+        GetFileInformationByHandle(file, &information) != 0 &&
+        GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) != 0;
+    CloseHandle(file);
+    const bool reparse = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return {known,
+            reparse && (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK ||
+                        tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT),
+            information.nNumberOfLinks};
+}
+
+/// The library follows symbolic links and junctions even where asked not to, and counts no
+/// names: the system tells both. A second name may be another file of the user's linked here to
+/// have its content copied.
+FileProblem ProblemOfFile(const fs::path& path, const fs::file_status& status) {
+    if (!fs::is_regular_file(status)) {
+        return FileProblem::NotRegular;
+    }
+    const FileFacts facts = FactsOf(path);
+    if (!facts.known) {
+        return FileProblem::Failed;
+    }
+    if (facts.link) {
+        return FileProblem::NotRegular;
+    }
+    return facts.names == 1 ? FileProblem::None : FileProblem::SecondName;
+}
+
+/// A read-only file refuses every writer on Windows, an administrator too.
+bool IsReadOnly(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+/// A new file with the bytes, on the disk before it takes the old file's place, so that a crash
+/// leaves the old content or the new one.
+FileProblem WriteBytes(const fs::path& name, std::string_view bytes) {
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return ProblemOfError(GetLastError());
+    }
+    constexpr std::size_t kLargestWrite = 1U << 30;
+    DWORD error = ERROR_SUCCESS;
+    for (std::size_t done = 0; done < bytes.size() && error == ERROR_SUCCESS;) {
+        const auto size = static_cast<DWORD>(std::min(bytes.size() - done, kLargestWrite));
+        DWORD written = 0;
+        error = WriteFile(file, bytes.data() + done, size, &written, nullptr) ? ERROR_SUCCESS
+                                                                              : GetLastError();
+        done += written;
+    }
+    if (error == ERROR_SUCCESS && !FlushFileBuffers(file)) {
+        error = GetLastError();
+    }
+    CloseHandle(file);
+    return error == ERROR_SUCCESS ? FileProblem::None : ProblemOfError(error);
+}
+
+/// ReplaceFileW gives the new file the old one's attributes and access rights; with nothing to
+/// replace, the move waits until it is on the disk and fails if a file has appeared meanwhile.
+/// Full paths, since Wine's ReplaceFileW fails on a name without its folder.
+FileProblem MoveOver(const fs::path& temporary, const fs::path& path, bool replacing) {
+    std::error_code error;
+    const fs::path from = fs::absolute(temporary, error);
+    const fs::path to = fs::absolute(path, error);
+    if (error) {
+        return FileProblem::Failed;
+    }
+    const BOOL moved = replacing
+                           ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)
+                           : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+    return moved ? FileProblem::None : ProblemOfError(GetLastError());
+}
+
+#else
+
 /// A second name may be another file of the user's linked here to have its content copied. No
 /// name at all is a file that another copy of the program has just replaced.
 FileProblem ProblemOfFile(const fs::path& path, const fs::file_status& status) {
@@ -53,6 +176,26 @@ FileProblem ProblemOfFile(const fs::path& path, const fs::file_status& status) {
     return fs::hard_link_count(path, error) <= 1 && !error ? FileProblem::None
                                                            : FileProblem::SecondName;
 }
+
+/// Here the permission bits say it, and opening the file for update asks them.
+bool IsReadOnly(const fs::path&) {
+    return false;
+}
+
+FileProblem WriteBytes(const fs::path& name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out ? FileProblem::None : FileProblem::Failed;
+}
+
+FileProblem MoveOver(const fs::path& temporary, const fs::path& path, bool) {
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    return error ? FileProblem::Failed : FileProblem::None;
+}
+
+#endif
 
 /// The library knows no device or file number: the size and the time of the last write stand in.
 FileStamp StampOf(const fs::path& path) {
@@ -71,8 +214,10 @@ FileProblem MayWrite(const fs::path& path, const fs::file_status& status, const 
     if (const FileProblem problem = ProblemOfFile(path, status); problem != FileProblem::None) {
         return problem;
     }
-    // Opening for update neither creates nor truncates; it fails on a read-only file.
-    return std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open()
+    // Opening for update neither creates nor truncates; it fails where the caller may not write.
+    // Windows refuses a file with the read-only attribute to every writer, whatever the rights.
+    return !IsReadOnly(path) &&
+                   std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open()
                ? FileProblem::None
                : FileProblem::PermissionDenied;
 }
@@ -96,12 +241,26 @@ bool IsStaleTemporary(const fs::directory_entry& entry) {
            age > std::chrono::seconds(kStaleTemporarySeconds);
 }
 
+/// The name in UTF-8; nothing for a name that is no text (on Windows, half of a UTF-16 pair),
+/// which no temporary file of ours has.
+std::string NameText(const fs::path& name) {
+    try {
+        const std::u8string text = name.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 void RemoveStaleTemporaries(const fs::path& path) {
     std::error_code error;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string fileName = path.filename().string();
+    const std::string fileName = NameText(path.filename());
+    if (fileName.empty()) {
+        return;
+    }
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (IsTemporaryNameOf(it->path().filename().string(), fileName) && IsStaleTemporary(*it)) {
+        if (IsTemporaryNameOf(NameText(it->path().filename()), fileName) && IsStaleTemporary(*it)) {
             fs::remove(it->path(), error);
             error.clear();
         }
@@ -113,32 +272,32 @@ fs::perms PermissionsFor(const fs::file_status& status, fs::perms created) {
     return fs::exists(status) ? status.permissions() & fs::perms::all : created;
 }
 
-bool WriteNewFile(const fs::path& name, std::string_view bytes, fs::perms permissions) {
+FileProblem WriteNewFile(const fs::path& name, std::string_view bytes, fs::perms permissions) {
     std::error_code error;
-    {
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(name, error);
-            return false;
-        }
+    FileProblem problem = WriteBytes(name, bytes);
+    if (problem == FileProblem::None) {
+        fs::permissions(name, permissions, fs::perm_options::replace, error);
+        problem = error ? FileProblem::Failed : FileProblem::None;
     }
-    fs::permissions(name, permissions, fs::perm_options::replace, error);
-    if (error) {
+    if (problem != FileProblem::None) {
         fs::remove(name, error);
-        return false;
     }
-    return true;
+    return problem;
 }
 
-std::optional<fs::path> WriteTemporary(const fs::path& path, std::string_view bytes,
-                                       fs::perms permissions) {
+/// A new file beside path with the content, or why there is none.
+struct Temporary {
+    fs::path name;
+    FileProblem problem = FileProblem::None;
+};
+
+Temporary WriteTemporary(const fs::path& path, std::string_view bytes, fs::perms permissions) {
     fs::path name = FreshNameBeside(path);
-    if (name.empty() || !WriteNewFile(name, bytes, permissions)) {
-        return std::nullopt;
+    if (name.empty()) {
+        return {{}, FileProblem::Failed};
     }
-    return name;
+    const FileProblem problem = WriteNewFile(name, bytes, permissions);
+    return {problem == FileProblem::None ? name : fs::path(), problem};
 }
 
 } // namespace
@@ -184,23 +343,24 @@ FileProblem ReplaceFileContent(const fs::path& path, std::string_view bytes,
     if (const FileProblem problem = MayWrite(path, status, rules); problem != FileProblem::None) {
         return problem;
     }
-    const std::optional<fs::path> temporary =
-        WriteTemporary(path, bytes, PermissionsFor(status, rules.created));
-    if (!temporary) {
-        return FileProblem::Failed;
+    const Temporary temporary = WriteTemporary(path, bytes, PermissionsFor(status, rules.created));
+    if (temporary.problem != FileProblem::None) {
+        return temporary.problem;
     }
-    if (const FileProblem problem = SameAsRead(path, rules.read); problem != FileProblem::None) {
-        fs::remove(*temporary, error);
-        return problem;
+    FileProblem problem = SameAsRead(path, rules.read);
+    if (problem == FileProblem::None) {
+        problem = MoveOver(temporary.name, path, fs::exists(status));
     }
-    fs::rename(*temporary, path, error);
-    if (error) {
-        fs::remove(*temporary, error);
-        return FileProblem::Failed;
+    if (problem != FileProblem::None) {
+        fs::remove(temporary.name, error);
     }
-    return FileProblem::None;
+    return problem;
 }
 
 std::optional<fs::path> WriteTemporaryBeside(const fs::path& path, std::string_view bytes) {
-    return WriteTemporary(path, bytes, kSharedFilePermissions);
+    Temporary temporary = WriteTemporary(path, bytes, kSharedFilePermissions);
+    if (temporary.problem != FileProblem::None) {
+        return std::nullopt;
+    }
+    return std::move(temporary.name);
 }

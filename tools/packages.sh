@@ -1,15 +1,20 @@
-# Sourced by ./run and ./test: installs the Debian packages that are missing, nothing else.
+# Sourced by ./run, ./test and tools/windows/build-cli.sh: installs the Debian packages that are
+# missing, nothing else.
 
 # Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics, and
 # the toolkit's translations give its own dialogs the window's German.
 BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation
     qt6-translations-l10n)
+# Debian packages that build the command line for Windows (tools/windows/build-cli.sh): MinGW-w64
+# in its posix flavour, whose C++ library is whole (the win32 one lacks <thread> and <mutex>).
+WINDOWS_CLI_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix)
 # Debian packages the test build needs on top: a real X server, a headless Wayland compositor
 # with Qt's Wayland platform, poppler to read printouts, and the checks the package test runs
-# (lintian, hardening-check from devscripts, appstreamcli, desktop-file-validate).
+# (lintian, hardening-check from devscripts, appstreamcli, desktop-file-validate), and the
+# command line for Windows with Wine to run it beside the Linux one.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth weston qt6-wayland poppler-utils
     clang-format cups printer-driver-cups-pdf dpkg-dev clang libclang-rt-dev
-    lintian devscripts appstream desktop-file-utils)
+    lintian devscripts appstream desktop-file-utils "${WINDOWS_CLI_PACKAGES[@]}" wine64)
 
 ensure_packages() {
     local missing=()
