@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "CliRun.h"
 #include "FailingStreams.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/SignatureLayouts.h"
@@ -9,20 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args, const std::string& input = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCommandLine(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 struct CliCase {
     const char* name;

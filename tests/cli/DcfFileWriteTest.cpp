@@ -3,6 +3,7 @@
 // else's output refused, nothing removed beside the file, and every failure in its own words.
 // Ownership and a small file system need root; those cases skip elsewhere.
 
+#include "CliRun.h"
 #include "cli/CommandLine.h"
 #include "dcf/DcfFile.h"
 
@@ -31,29 +32,6 @@ constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
 /// A user without an entry in the user database: a co-user of the folder's group.
 constexpr uid_t kCoUser = 65533;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCommandLine(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 /// The example file with the position signature's value taken out: signing adds a line.
 std::string UnsignedText() {
