@@ -34,8 +34,8 @@ struct EntryReading {
 };
 
 EntryReading ReadEntry(const DcfDocument& document, const ObjectEntry& id,
-                       std::optional<int> nodeId) {
-    const std::optional<DcfEntry> entry = FindEntry(document, id);
+                       std::optional<int> nodeId, MessageLanguage language) {
+    const std::optional<DcfEntry> entry = FindEntry(document, id, language);
     if (entry && !entry->fault.empty()) {
         return {EntryReading::Outcome::Faulty, 0, EntryName(id), *entry};
     }
@@ -44,7 +44,9 @@ EntryReading ReadEntry(const DcfDocument& document, const ObjectEntry& id,
         return {EntryReading::Outcome::Missing, 0, EntryName(id), entry.value_or(DcfEntry{})};
     }
     EntryReading reading{EntryReading::Outcome::Value, 0,
-                         EntryName(id) + ", line " + std::to_string(entry->key->line), *entry};
+                         EntryName(id) + std::string(InLanguage(language, ", line ", ", Zeile ")) +
+                             std::to_string(entry->key->line),
+                         *entry};
     const DcfInteger number = ParseDcfInteger(document.Value(*entry->key), nodeId);
     if (number.error == DcfIntegerError::NoNodeId) {
         reading.outcome = EntryReading::Outcome::NeedsNodeId;
@@ -61,27 +63,34 @@ struct Problems {
     std::vector<std::string> refused;
     std::vector<std::string> incomplete;
     int missing = 0;
+    MessageLanguage language = MessageLanguage::English;
 
     void Refuse(std::string text) { refused.push_back(std::move(text)); }
+    std::string Say(std::string_view english, std::string_view german) const {
+        return std::string(InLanguage(language, english, german));
+    }
     void Lack(std::string text) { incomplete.push_back(std::move(text)); }
 };
 
 /// The parameter's value wherever the file gives a number, accepted or not.
 std::optional<std::int64_t> CheckParameter(const DcfDocument& document, const FieldRule& rule,
                                            std::optional<int> nodeId, Problems& problems) {
-    const EntryReading reading = ReadEntry(document, rule.entry, nodeId);
+    const EntryReading reading = ReadEntry(document, rule.entry, nodeId, problems.language);
     const std::string field = " (" + std::string(rule.name) + ")";
     switch (reading.outcome) {
     case EntryReading::Outcome::Missing:
         ++problems.missing;
-        problems.Lack(reading.where + field + " is missing");
+        problems.Lack(reading.where + field + problems.Say(" is missing", " fehlt"));
         return std::nullopt;
     case EntryReading::Outcome::NeedsNodeId:
         problems.Lack(reading.where + field +
-                      " needs the node-ID; the file names none, or more than one");
+                      problems.Say(" needs the node-ID; the file names none, or more than one",
+                                   " braucht die Knotennummer; die Datei nennt keine oder mehr "
+                                   "als eine"));
         return std::nullopt;
     case EntryReading::Outcome::Unreadable:
-        problems.Refuse(reading.where + field + " is not a number");
+        problems.Refuse(reading.where + field +
+                        problems.Say(" is not a number", " ist keine Zahl"));
         return std::nullopt;
     case EntryReading::Outcome::Faulty:
         problems.Refuse(reading.where + field + ": " + reading.entry.fault);
@@ -90,23 +99,32 @@ std::optional<std::int64_t> CheckParameter(const DcfDocument& document, const Fi
         break;
     }
     if (reading.entry.ReadOnly()) {
-        problems.Refuse(reading.where + field + " has AccessType " +
+        problems.Refuse(reading.where + field +
+                        problems.Say(" has AccessType ", " hat AccessType ") +
                         std::string(reading.entry.accessType) +
-                        ": a master does not write it, so the device keeps its own value");
+                        problems.Say(": a master does not write it, so the device keeps its own "
+                                     "value",
+                                     ": ein Master schreibt ihn nicht, das Gerät behält seinen "
+                                     "eigenen Wert"));
     }
     const std::optional<DataTypeRange> typed = reading.entry.dataType
                                                    ? RangeOfDataType(*reading.entry.dataType)
                                                    : RangeOfWidth(rule.width);
     if (!typed) {
-        problems.Refuse(reading.where + field + " has a DataType that is not an integer");
+        problems.Refuse(reading.where + field +
+                        problems.Say(" has a DataType that is not an integer",
+                                     " hat einen DataType, der keine Ganzzahl ist"));
         return std::nullopt;
     }
     if (reading.value < typed->low || reading.value > typed->high) {
         problems.Refuse(reading.where + field + ": " + NumberText(reading.value) +
-                        " is out of the range of " + std::string(typed->name));
+                        problems.Say(" is out of the range of ", " liegt außerhalb von ") +
+                        std::string(typed->name));
     } else if (!IsAccepted(rule.accepted, reading.value)) {
         problems.Refuse(reading.where + field + ": " + NumberText(reading.value) +
-                        " is not accepted; accepted values: " + DescribeAcceptedValues(rule));
+                        problems.Say(" is not accepted; accepted values: ",
+                                     " wird nicht angenommen; angenommen werden: ") +
+                        DescribeAcceptedValues(rule, problems.language));
     }
     return reading.value;
 }
@@ -117,13 +135,17 @@ void CheckFixed(const DcfDocument& document, const SignatureLayout& layout,
         if (!constant.mirrors) {
             continue;
         }
-        const EntryReading reading = ReadEntry(document, *constant.mirrors, nodeId);
+        const EntryReading reading =
+            ReadEntry(document, *constant.mirrors, nodeId, problems.language);
         if (reading.outcome == EntryReading::Outcome::Value && reading.value != constant.value) {
             problems.Refuse(reading.where + ": " + NumberText(reading.value) +
-                            " describes a configuration this device cannot have; it has only " +
+                            problems.Say(" describes a configuration this device cannot have; "
+                                         "it has only ",
+                                         " beschreibt eine Konfiguration, die dieses Gerät nicht "
+                                         "haben kann; es hat nur ") +
                             NumberText(constant.value));
         } else if (reading.outcome == EntryReading::Outcome::Unreadable) {
-            problems.Refuse(reading.where + " is not a number");
+            problems.Refuse(reading.where + problems.Say(" is not a number", " ist keine Zahl"));
         } else if (reading.outcome == EntryReading::Outcome::Faulty) {
             problems.Refuse(reading.where + ": " + reading.entry.fault);
         }
@@ -147,20 +169,23 @@ std::string Joined(const std::vector<std::string>& texts) {
 void ReadStored(const DcfDocument& document, const SignatureLayout& layout,
                 std::optional<int> nodeId, DcfSignatureCheck& check, Problems& problems,
                 std::string& unreadable) {
-    const EntryReading reading = ReadEntry(document, layout.stored, nodeId);
+    const EntryReading reading = ReadEntry(document, layout.stored, nodeId, problems.language);
     const std::optional<std::uint16_t> type = reading.entry.dataType;
     if (reading.outcome == EntryReading::Outcome::Faulty) {
         problems.Refuse(reading.where + ": " + reading.entry.fault);
     } else if (type && *type != DataType::kSignature) {
-        problems.Refuse(reading.where + " has DataType " + HexText(*type, 4) +
-                        "; a signature is UNSIGNED16 (0x0006)");
+        problems.Refuse(reading.where + problems.Say(" has DataType ", " hat DataType ") +
+                        HexText(*type, 4) +
+                        problems.Say("; a signature is UNSIGNED16 (0x0006)",
+                                     "; eine Signatur ist UNSIGNED16 (0x0006)"));
     } else if (reading.outcome == EntryReading::Outcome::Value && reading.value >= 0 &&
                reading.value <= UINT16_MAX) {
         check.stored = static_cast<std::uint16_t>(reading.value);
     } else if (reading.outcome != EntryReading::Outcome::Missing) {
         const DcfKey& key = *reading.entry.key;
-        unreadable = EntryName(layout.stored) + ", line " + std::to_string(key.line) + ": \"" +
-                     PrintableText(document.Value(key)) + "\" is not a 16-bit signature";
+        unreadable = EntryName(layout.stored) + problems.Say(", line ", ", Zeile ") +
+                     std::to_string(key.line) + ": \"" + PrintableText(document.Value(key)) +
+                     problems.Say("\" is not a 16-bit signature", "\" ist keine 16-Bit-Signatur");
     }
 }
 
@@ -189,20 +214,23 @@ void Judge(const SignatureLayout& layout, const Problems& problems, const std::s
         check.message = unreadable;
     } else if (!check.stored) {
         check.verdict = DcfVerdict::Absent;
-        check.message = EntryName(layout.stored) + " holds no signature";
+        check.message = EntryName(layout.stored) +
+                        problems.Say(" holds no signature", " enthält keine Signatur");
     } else {
         check.verdict = *check.stored == *check.computed ? DcfVerdict::Ok : DcfVerdict::Mismatch;
     }
 }
 
 DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLayout& layout,
-                                 std::optional<int> nodeId) {
+                                 std::optional<int> nodeId, MessageLanguage language) {
     DcfSignatureCheck check{&layout, std::nullopt, std::nullopt, DcfVerdict::Absent, {}, {}};
+    Problems problems;
+    problems.language = language;
     if (!ConfiguresLayout(document, layout)) {
-        check.message = "the file configures none of its parameters";
+        check.message = problems.Say("the file configures none of its parameters",
+                                     "die Datei konfiguriert keinen ihrer Parameter");
         return check;
     }
-    Problems problems;
     for (const FieldRule& rule : layout.fields) {
         check.values.push_back(CheckParameter(document, rule, nodeId, problems));
     }
@@ -297,11 +325,12 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
     return warnings;
 }
 
-DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId) {
+DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId,
+                   MessageLanguage language) {
     const std::optional<int> id = DcfNodeId(document, nodeId);
     DcfChecks checks;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
-        checks[i] = CheckSignature(document, SignatureLayouts[i], id);
+        checks[i] = CheckSignature(document, SignatureLayouts[i], id, language);
     }
     return checks;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DcfDocument.h"
+#include "signature/MessageLanguage.h"
 #include "signature/SignatureLayouts.h"
 
 #include <array>
@@ -40,8 +41,9 @@ struct DcfSignatureCheck {
 using DcfChecks = std::array<DcfSignatureCheck, kSignatureCount>;
 
 /// Reads the signatures' entries of the file. nodeId replaces the file's own NodeID for $NODEID
-/// formulas.
-DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId = std::nullopt);
+/// formulas; the messages come in the language.
+DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId = std::nullopt,
+                   MessageLanguage language = MessageLanguage::English);
 
 /// The node-ID for $NODEID formulas: the one given, else the file's own (in
 /// [DeviceComissioning] or [DeviceCommissioning]; where both name one, they must agree), else

@@ -31,23 +31,33 @@ void AddFault(DcfEntry& entry, const std::string& text) {
     entry.fault += (entry.fault.empty() ? "" : "; ") + text;
 }
 
-std::string Lines(std::size_t first, std::size_t second) {
-    return "lines " + std::to_string(first) + " and " + std::to_string(second);
+/// "[1301sub2] is given twice (lines 178 and 515)"
+std::string GivenTwice(MessageLanguage language, const std::string& what, std::size_t first,
+                       std::size_t second) {
+    return what +
+           std::string(
+               InLanguage(language, " is given twice (lines ", " steht zweimal da (Zeilen ")) +
+           std::to_string(first) + std::string(InLanguage(language, " and ", " und ")) +
+           std::to_string(second) + ")";
+}
+
+std::string LineText(MessageLanguage language, std::size_t line) {
+    return std::string(InLanguage(language, ", line ", ", Zeile ")) + std::to_string(line);
 }
 
 /// Notes in entry.fault each of the section and its keys that the file gives twice.
 void NoteRepeats(const DcfDocument& document, const DcfSection& section,
-                 std::initializer_list<std::string_view> keys, DcfEntry& entry) {
+                 std::initializer_list<std::string_view> keys, MessageLanguage language,
+                 DcfEntry& entry) {
     if (const std::size_t repeat = document.RepeatLine(section)) {
-        AddFault(entry,
-                 "[" + section.name + "] is given twice (" + Lines(section.line, repeat) + ")");
+        AddFault(entry, GivenTwice(language, "[" + section.name + "]", section.line, repeat));
     }
     for (const std::string_view name : keys) {
         const DcfKey* key = DcfDocument::FindKey(section, name);
         const DcfKey* repeat = key == nullptr ? nullptr : DcfDocument::RepeatOf(section, *key);
         if (repeat != nullptr) {
-            AddFault(entry, "[" + section.name + "] " + key->name + " is given twice (" +
-                                Lines(key->line, repeat->line) + ")");
+            AddFault(entry, GivenTwice(language, "[" + section.name + "] " + key->name, key->line,
+                                       repeat->line));
         }
     }
 }
@@ -70,14 +80,16 @@ std::string_view AccessTypeOf(const DcfDocument& document, const DcfSection& sec
 }
 
 /// The entry's description in the object's section: its data type, access type and repeats.
-DcfEntry Described(const DcfDocument& document, const DcfSection& section, bool compact) {
+DcfEntry Described(const DcfDocument& document, const DcfSection& section, bool compact,
+                   MessageLanguage language) {
     DcfEntry entry;
     entry.section = &section;
     entry.dataType = DataTypeOf(document, section);
     entry.accessType = AccessTypeOf(document, section);
     entry.compact = compact;
     NoteRepeats(document, section,
-                {kParameterValue, kDefaultValue, kDataType, kAccessType, kCompactSubObj}, entry);
+                {kParameterValue, kDefaultValue, kDataType, kAccessType, kCompactSubObj}, language,
+                entry);
     return entry;
 }
 
@@ -116,8 +128,8 @@ std::pair<const DcfKey*, const DcfKey*> SubIndexKeys(const DcfSection& values, s
 }
 
 DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std::uint16_t index,
-                      std::uint8_t sub) {
-    DcfEntry entry = Described(document, object, true);
+                      std::uint8_t sub, MessageLanguage language) {
+    DcfEntry entry = Described(document, object, true, language);
     if (sub == SubIndex::kHighest) {
         entry.key = DcfDocument::FindKey(object, kCompactSubObj);
         return entry;
@@ -129,20 +141,24 @@ DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std
         return entry;
     }
     // A second "Value" section may hold the key the first lacks: which counts is anyone's guess.
-    NoteRepeats(document, *values, {}, entry);
+    NoteRepeats(document, *values, {}, language, entry);
     const auto [key, repeat] = SubIndexKeys(*values, sub);
     if (key == nullptr) {
         entry.key = ValueKey(object, {kParameterValue, kDefaultValue});
         return entry;
     }
-    const std::string where =
-        "[" + values->name + "] " + key->name + ", line " + std::to_string(key->line);
+    const std::string where = "[" + values->name + "] " + key->name + LineText(language, key->line);
     if (repeat != nullptr) {
-        AddFault(entry, "[" + values->name + "] sub-index " + std::to_string(sub) +
-                            " is given twice (" + Lines(key->line, repeat->line) + ")");
+        AddFault(entry,
+                 GivenTwice(language,
+                            "[" + values->name + "] " +
+                                std::string(InLanguage(language, "sub-index ", "Subindex ")) +
+                                std::to_string(sub),
+                            key->line, repeat->line));
     }
     if (key->valueEnd == key->valueBegin) {
-        AddFault(entry, where + ": the value is empty");
+        AddFault(entry, where + std::string(InLanguage(language, ": the value is empty",
+                                                       ": der Wert ist leer")));
     }
     entry.section = values;
     entry.key = key;
@@ -162,12 +178,15 @@ std::optional<int> CompactCount(const DcfDocument& document, const DcfSection& o
     return static_cast<int>(count.value);
 }
 
-DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& object) {
-    DcfEntry entry = Described(document, object, true);
+DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& object,
+                                MessageLanguage language) {
+    DcfEntry entry = Described(document, object, true, language);
     const DcfKey& key = *DcfDocument::FindKey(object, kCompactSubObj);
-    AddFault(entry, "[" + object.name + "] " + key.name + ", line " + std::to_string(key.line) +
-                        ": \"" + PrintableText(document.Value(key)) +
-                        "\" is not a number of sub-entries from 0 to 255");
+    AddFault(entry,
+             "[" + object.name + "] " + key.name + LineText(language, key.line) + ": \"" +
+                 PrintableText(document.Value(key)) + "\"" +
+                 std::string(InLanguage(language, " is not a number of sub-entries from 0 to 255",
+                                        " ist keine Anzahl von Untereinträgen von 0 bis 255")));
     return entry;
 }
 
@@ -190,10 +209,11 @@ const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index
     return object != nullptr && CompactCount(document, *object).value_or(0) > 0 ? object : nullptr;
 }
 
-std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& id) {
+std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& id,
+                                  MessageLanguage language) {
     if (const DcfSection* own =
             document.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, id.index, id.sub})) {
-        DcfEntry entry = Described(document, *own, false);
+        DcfEntry entry = Described(document, *own, false, language);
         entry.key = ValueKey(*own, {kParameterValue, kDefaultValue});
         return entry;
     }
@@ -204,10 +224,10 @@ std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry
     }
     const std::optional<int> count = CompactCount(document, *object);
     if (!count) {
-        return UnreadableCompactCount(document, *object);
+        return UnreadableCompactCount(document, *object, language);
     }
     if (*count > 0 && id.sub <= *count) {
-        return CompactEntry(document, *object, id.index, id.sub);
+        return CompactEntry(document, *object, id.index, id.sub, language);
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DcfDocument.h"
+#include "signature/MessageLanguage.h"
 #include "signature/ObjectDictionary.h"
 
 #include <cstdint>
@@ -36,7 +37,8 @@ struct DcfEntry {
 /// "1301sub5", or in an array written with CompactSubObj, its key in the "13FFValue" section over
 /// the object's own values; there the key is the sub-index however written ("1", "01", "0x1").
 /// Nothing when the file does not describe the entry.
-std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& entry);
+std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& entry,
+                                  MessageLanguage language = MessageLanguage::English);
 
 /// The object's section when it keeps its sub-entries compact (CompactSubObj above 0).
 const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index);

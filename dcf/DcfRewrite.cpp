@@ -25,8 +25,8 @@ struct Edit {
 /// The edits that make up a rewrite, with what they change.
 class Rewriter {
 public:
-    Rewriter(const DcfDocument& document, std::optional<int> nodeId)
-        : document_(document), nodeId_(nodeId) {}
+    Rewriter(const DcfDocument& document, std::optional<int> nodeId, MessageLanguage language)
+        : document_(document), nodeId_(nodeId), language_(language) {}
 
     /// Why the entry may not be written; empty when it is stored.
     std::string Store(const DcfEntryWrite& write);
@@ -53,6 +53,7 @@ private:
 
     const DcfDocument& document_;
     std::optional<int> nodeId_;
+    MessageLanguage language_;
     std::vector<Edit> edits_;
     /// Keys to add to compact arrays, by object section: existing "Value" section or none.
     std::map<const DcfSection*, std::vector<DcfEntryWrite>> compactAdditions_;
@@ -97,9 +98,13 @@ void Rewriter::StoreCompact(const DcfSection& object, const DcfEntry& entry,
 }
 
 std::string Rewriter::Store(const DcfEntryWrite& write) {
-    const std::optional<DcfEntry> entry = FindEntry(document_, write.entry);
+    const std::optional<DcfEntry> entry = FindEntry(document_, write.entry, language_);
     if (!entry) {
-        return "the file has no entry " + EntryName(write.entry) + "; it is not added";
+        return std::string(InLanguage(language_, "the file has no entry ",
+                                      "die Datei hat keinen Eintrag ")) +
+               EntryName(write.entry) +
+               std::string(
+                   InLanguage(language_, "; it is not added", "; er wird nicht hinzugefügt"));
     }
     if (!entry->fault.empty()) {
         return EntryName(write.entry) + ": " + entry->fault;
@@ -117,7 +122,11 @@ std::string Rewriter::Store(const DcfEntryWrite& write) {
     }
     const DcfSection* object = CompactObject(document_, write.entry.index);
     if (object == nullptr || write.entry.sub == SubIndex::kHighest) {
-        return EntryName(write.entry) + " is the count of a compact array; it is not written";
+        return EntryName(write.entry) +
+               std::string(InLanguage(language_,
+                                      " is the count of a compact array; it is not written",
+                                      " ist die Anzahl eines kompakten Arrays; sie wird nicht "
+                                      "geschrieben"));
     }
     StoreCompact(*object, *entry, write);
     return {};
@@ -200,8 +209,8 @@ std::string SignatureText(std::uint16_t signature) {
 }
 
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,
-                          std::optional<int> nodeId) {
-    Rewriter rewriter(document, nodeId);
+                          std::optional<int> nodeId, MessageLanguage language) {
+    Rewriter rewriter(document, nodeId, language);
     DcfRewrite rewrite;
     for (const DcfEntryWrite& write : writes) {
         std::string refusal = rewriter.Store(write);

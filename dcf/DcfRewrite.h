@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DcfDocument.h"
+#include "signature/MessageLanguage.h"
 #include "signature/ObjectDictionary.h"
 
 #include <cstdint>
@@ -45,7 +46,8 @@ struct DcfRewrite {
 /// on, is never written. Two writes to one place are a fault of the caller: std::logic_error, and
 /// nothing is written.
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,
-                          std::optional<int> nodeId);
+                          std::optional<int> nodeId,
+                          MessageLanguage language = MessageLanguage::English);
 
 /// "0x" and upper-case hexadecimal digits, at least width of them.
 std::string HexText(std::int64_t value, int width = 0);

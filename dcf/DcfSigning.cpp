@@ -2,16 +2,18 @@
 
 namespace {
 
-std::string Refusals(const DcfChecks& checks) {
+std::string Refusals(const DcfChecks& checks, MessageLanguage language) {
     std::string refusals;
     for (const DcfSignatureCheck& check : checks) {
         if (check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete) {
             if (!refusals.empty()) {
                 refusals += '\n';
             }
+            const bool refused = check.verdict == DcfVerdict::Refused;
             refusals.append(check.layout->name)
-                .append(" is ")
-                .append(VerdictName(check.verdict))
+                .append(InLanguage(language, " is ", " ist "))
+                .append(refused ? InLanguage(language, "refused", "abgelehnt")
+                                : InLanguage(language, "incomplete", "unvollständig"))
                 .append(": ")
                 .append(check.message);
         }
@@ -33,15 +35,16 @@ std::vector<DcfEntryWrite> SignatureWrites(const DcfChecks& checks) {
 
 } // namespace
 
-DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId) {
+DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId,
+                   MessageLanguage language) {
     DcfSigning signing;
-    const DcfChecks checks = CheckDcf(document, nodeId);
-    signing.message = Refusals(checks);
+    const DcfChecks checks = CheckDcf(document, nodeId, language);
+    signing.message = Refusals(checks, language);
     if (!signing.message.empty()) {
         return signing;
     }
     DcfRewrite rewrite =
-        RewriteEntries(document, SignatureWrites(checks), DcfNodeId(document, nodeId));
+        RewriteEntries(document, SignatureWrites(checks), DcfNodeId(document, nodeId), language);
     if (rewrite.refusedEntry) {
         signing.message = rewrite.refusal;
         return signing;

@@ -26,4 +26,5 @@ struct DcfSigning {
 /// Stores the computed signature of every signature the file configures, as "0x" and four
 /// upper-case hexadecimal digits, and changes nothing else. Refused when one of them is refused
 /// or incomplete, or when the file has no entry for it, or one that cannot be written.
-DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId);
+DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId,
+                   MessageLanguage language = MessageLanguage::English);

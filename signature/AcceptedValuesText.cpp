@@ -11,22 +11,29 @@ std::string NumberText(std::int64_t value) {
     return std::to_string(value) + " (" + hex + ")";
 }
 
-std::string DescribeAcceptedValues(const FieldRule& rule) {
+std::string DescribeAcceptedValues(const FieldRule& rule, MessageLanguage language) {
+    const auto say = [language](std::string_view english, std::string_view german) {
+        return std::string(InLanguage(language, english, german));
+    };
     const AcceptedValues& values = rule.accepted;
+    const std::string first = NumberText(values.first);
+    const std::string second = NumberText(values.second);
     switch (values.kind) {
     case Acceptance::Any:
-        return rule.conversion == Conversion::Unsigned ? "any value from 0 to 4294967295"
-                                                       : "any value";
+        return rule.conversion == Conversion::Unsigned
+                   ? say("any value from 0 to 4294967295", "jeder Wert von 0 bis 4294967295")
+                   : say("any value", "jeder Wert");
     case Acceptance::Range:
-        return NumberText(values.first) + " to " + NumberText(values.second);
+        return first + say(" to ", " bis ") + second;
     case Acceptance::RangeOdd:
-        return "odd values from " + NumberText(values.first) + " to " + NumberText(values.second);
+        return say("odd values from ", "ungerade Werte von ") + first + say(" to ", " bis ") +
+               second;
     case Acceptance::RangeEven:
-        return "even values from " + NumberText(values.first) + " to " + NumberText(values.second);
+        return say("even values from ", "gerade Werte von ") + first + say(" to ", " bis ") +
+               second;
     case Acceptance::OneOf:
-        return values.first == values.second
-                   ? "only " + NumberText(values.first)
-                   : NumberText(values.first) + " or " + NumberText(values.second);
+        return values.first == values.second ? say("only ", "nur ") + first
+                                             : first + say(" or ", " oder ") + second;
     }
     return {};
 }

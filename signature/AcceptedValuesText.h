@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldRule.h"
+#include "MessageLanguage.h"
 
 #include <cstdint>
 #include <string>
@@ -9,4 +10,5 @@
 std::string NumberText(std::int64_t value);
 
 /// The values the field accepts, in words: "odd values from 257 (0x101) to 383 (0x17F)".
-std::string DescribeAcceptedValues(const FieldRule& rule);
+std::string DescribeAcceptedValues(const FieldRule& rule,
+                                   MessageLanguage language = MessageLanguage::English);

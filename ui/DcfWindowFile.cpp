@@ -68,6 +68,11 @@ bool ChecksRight(const std::string& text) {
     });
 }
 
+/// The core's messages in the window's language.
+MessageLanguage CoreLanguage() {
+    return LanguageIndex == kGerman ? MessageLanguage::German : MessageLanguage::English;
+}
+
 /// Why a read or write failed, in the window's language.
 QString ProblemText(FileProblem problem) {
     return QString::fromUtf8(DescribeFileProblem(problem, LanguageIndex == kGerman));
@@ -147,11 +152,12 @@ std::vector<DcfEntryWrite> WindowWrites(ConfigurationWindow& window, const DcfDo
 /// those of both steps.
 DcfSigning SignedWithFields(ConfigurationWindow& window, const DcfDocument& document) {
     const std::optional<int> nodeId = DcfNodeId(document, std::nullopt);
-    DcfRewrite parameters = RewriteEntries(document, WindowWrites(window, document), nodeId);
+    DcfRewrite parameters =
+        RewriteEntries(document, WindowWrites(window, document), nodeId, CoreLanguage());
     if (parameters.refusedEntry) {
         Fail(FileText::NotWritten, QString::fromStdString(parameters.refusal));
     }
-    DcfSigning signing = SignDcf(DcfDocument(parameters.text), nodeId);
+    DcfSigning signing = SignDcf(DcfDocument(parameters.text), nodeId, CoreLanguage());
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         Fail(FileText::NotWritten, QString::fromStdString(signing.message));
     }
@@ -268,7 +274,7 @@ void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
 
 void DcfWindowFile::Open(const std::filesystem::path& path) {
     ReadFile read = ReadDocument(path);
-    const DcfChecks checks = CheckDcf(read.document);
+    const DcfChecks checks = CheckDcf(read.document, std::nullopt, CoreLanguage());
     CalculationWindow& controls = window_.Fields();
     replaced_.clear();
     for (const DcfSignatureCheck& check : checks) {
@@ -319,7 +325,7 @@ void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
     if (!opened_) {
         throw Exception(Text(FileText::NoFileOpen).toStdString());
     }
-    const DcfChecks checks = CheckDcf(*opened_);
+    const DcfChecks checks = CheckDcf(*opened_, std::nullopt, CoreLanguage());
     WriteDcfReport(pdf, {path_, opened_->Text(), DcfNodeId(*opened_, std::nullopt), &checks,
                          TabNamesOf(window_)});
 }

@@ -180,6 +180,23 @@ TEST_F(DcfWindowTest, Results_VerdictsDrawnApartWithReasonsAndNextSteps) {
     Answering({inspect}, [this] { window->ConfigurationFile->Open(dcf); });
 }
 
+/// With German chosen, the reasons of the core come in German too.
+TEST_F(DcfWindowTest, ResultsInGerman_ReasonsInGerman) {
+    std::string text = ReadText(dcf);
+    const std::string cobId = "PDOMapping=0\r\nParameterValue=0x111";
+    text.replace(text.find(cobId), cobId.size(), "PDOMapping=0\r\nParameterValue=0x110");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    const QStringList texts =
+        Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains("1302sub5, Zeile 279 (cob-id1): 272 (0x110) wird nicht "
+                                  "angenommen; angenommen werden: ungerade Werte von 257 (0x101) "
+                                  "bis 383 (0x17F)"))
+        << texts[0].toStdString();
+}
+
 /// "Sign and save" signs the file, and a short note says that it now checks right.
 TEST_F(DcfWindowTest, Results_SignAndSaveWritesAndSaysSo) {
     std::string text = ReadText(dcf);
