@@ -5,6 +5,7 @@
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfFile.h"
 #include "i18n/ApplyLanguage.h"
+#include "i18n/LanguageTable.h"
 #include "ui/CreateForm1.h"
 #include "ui/DcfReport.h"
 #include "ui/DcfResultsDialog.h"
@@ -43,7 +44,9 @@ void PhotographResults(TForm1& window, const std::filesystem::path& file, const 
                        const QString& language) {
     const FileBytes bytes = ReadDcfFile(file);
     const DcfDocument document(bytes.bytes);
-    const DcfChecks checks = CheckDcf(document);
+    const DcfChecks checks =
+        CheckDcf(document, std::nullopt,
+                 LanguageIndex == kGerman ? MessageLanguage::German : MessageLanguage::English);
     TabNames names;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
         names[i] = window.PageControl1->tabText(SignatureLayouts[i].tab).trimmed();
