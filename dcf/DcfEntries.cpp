@@ -93,23 +93,6 @@ DcfEntry Described(const DcfDocument& document, const DcfSection& section, bool 
     return entry;
 }
 
-/// The sub-index a key of a compact array's "Value" section stands for: decimal, leading zeros
-/// allowed, or "0x" hexadecimal.
-std::optional<int> SubIndexOfKey(std::string_view name) {
-    const bool hex = name.starts_with("0x") || name.starts_with("0X");
-    if (hex) {
-        name.remove_prefix(2);
-    }
-    int sub = 0;
-    const auto [end, error] =
-        std::from_chars(name.data(), name.data() + name.size(), sub, hex ? 16 : 10);
-    if (name.empty() || error != std::errc() || end != name.data() + name.size() || sub < 0 ||
-        sub > kSubIndexMax) {
-        return std::nullopt;
-    }
-    return sub;
-}
-
 /// The keys of the "Value" section that stand for the sub-index: the first, and a later one
 /// written the same or another way ("1" and "01"), if any.
 std::pair<const DcfKey*, const DcfKey*> SubIndexKeys(const DcfSection& values, std::uint8_t sub) {
@@ -197,6 +180,21 @@ std::string EntryName(const ObjectEntry& entry) {
     std::snprintf(name, sizeof name, "%04Xsub%X", static_cast<unsigned>(entry.index),
                   static_cast<unsigned>(entry.sub));
     return name;
+}
+
+std::optional<int> SubIndexOfKey(std::string_view name) {
+    const bool hex = name.starts_with("0x") || name.starts_with("0X");
+    if (hex) {
+        name.remove_prefix(2);
+    }
+    int sub = 0;
+    const auto [end, error] =
+        std::from_chars(name.data(), name.data() + name.size(), sub, hex ? 16 : 10);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size() || sub < 0 ||
+        sub > kSubIndexMax) {
+        return std::nullopt;
+    }
+    return sub;
 }
 
 bool DcfEntry::ReadOnly() const {

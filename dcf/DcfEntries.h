@@ -40,5 +40,9 @@ struct DcfEntry {
 std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& entry,
                                   MessageLanguage language = MessageLanguage::English);
 
+/// The sub-index a key of a compact array's "Value" section stands for: decimal, leading zeros
+/// allowed, or "0x" hexadecimal; nothing for a key that is no sub-index (NrOfEntries).
+std::optional<int> SubIndexOfKey(std::string_view name);
+
 /// The object's section when it keeps its sub-entries compact (CompactSubObj above 0).
 const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index);

@@ -7,7 +7,6 @@
 #include "signature/CalculateCrc.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -58,10 +57,6 @@ private:
     /// Keys to add to compact arrays, by object section: existing "Value" section or none.
     std::map<const DcfSection*, std::vector<DcfEntryWrite>> compactAdditions_;
 };
-
-bool IsSubIndexKey(const DcfKey& key) {
-    return !key.name.empty() && std::isdigit(static_cast<unsigned char>(key.name.front()));
-}
 
 bool SameNumber(const DcfDocument& document, const DcfKey& key, std::int64_t value,
                 std::optional<int> nodeId) {
@@ -137,8 +132,8 @@ void Rewriter::CountKeys(const DcfSection& values, std::size_t added) {
     if (count == nullptr) {
         return;
     }
-    const std::size_t keys = static_cast<std::size_t>(
-        std::ranges::count_if(values.keys, [](const DcfKey& key) { return IsSubIndexKey(key); }));
+    const std::size_t keys = static_cast<std::size_t>(std::ranges::count_if(
+        values.keys, [](const DcfKey& key) { return SubIndexOfKey(key.name).has_value(); }));
     const std::string after = std::to_string(keys + added);
     if (document_.Value(*count) != after) {
         edits_.push_back(
