@@ -97,9 +97,10 @@ bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, {}, LowerAscii, LowerAscii);
 }
 
-IniLines::Iterator::Iterator(std::string_view text) : text_(text), atEnd_(text.empty()) {
+IniLines::Iterator::Iterator(std::string_view text, std::size_t from, std::size_t number)
+    : text_(text), atEnd_(from >= text.size()) {
     if (!atEnd_) {
-        line_ = LineAt(text_, 0, 1);
+        line_ = LineAt(text_, from, number);
     }
 }
 

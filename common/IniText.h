@@ -64,7 +64,7 @@ public:
         using difference_type = std::ptrdiff_t;
 
         Iterator() = default;
-        explicit Iterator(std::string_view text);
+        Iterator(std::string_view text, std::size_t from, std::size_t number);
 
         const IniLine& operator*() const noexcept { return line_; }
         const IniLine* operator->() const noexcept { return &line_; }
@@ -79,12 +79,17 @@ public:
     };
 
     explicit IniLines(std::string_view text) noexcept : text_(text) {}
+    /// The lines from the one that starts at from (a line start), numbered from number on.
+    IniLines(std::string_view text, std::size_t from, std::size_t number) noexcept
+        : text_(text), from_(from), number_(number) {}
 
-    Iterator begin() const { return Iterator(text_); }
+    Iterator begin() const { return Iterator(text_, from_, number_); }
     std::default_sentinel_t end() const noexcept { return {}; }
 
 private:
     std::string_view text_;
+    std::size_t from_ = 0;
+    std::size_t number_ = 1;
 };
 
 /// How the text's first line ends: "\r\n", "\n" or "\r"; fallback when no line of it ends. New

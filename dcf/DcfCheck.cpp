@@ -2,6 +2,7 @@
 
 #include "DcfEntries.h"
 #include "DcfInteger.h"
+#include "DcfKeys.h"
 #include "DcfRewrite.h"
 #include "common/PrintableText.h"
 #include "signature/AcceptedValuesText.h"
@@ -10,13 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-/// CiA 306 spells the section so; several tools write the word as it is spelt elsewhere.
-constexpr std::array<std::string_view, 2> kCommissioningSections{"DeviceComissioning",
-                                                                 "DeviceCommissioning"};
-constexpr std::string_view kNodeIdKey = "NodeID";
-/// Sections that every configuration file and data sheet has.
-constexpr std::array<std::string_view, 2> kDescriptionSections{"FileInfo", "DeviceInfo"};
 
 /// How one entry came out of the file.
 struct EntryReading {
@@ -298,10 +292,7 @@ bool IsDeviceConfiguration(const DcfDocument& document) {
     const auto describes = [&](std::string_view name) {
         return document.FindSection(name) != nullptr;
     };
-    return std::ranges::any_of(kDescriptionSections, describes) ||
-           std::ranges::any_of(document.Sections(), [](const DcfSection& section) {
-               return ParseSectionId(section.name).has_value();
-           });
+    return std::ranges::any_of(kDescriptionSections, describes) || document.HasObjectSection();
 }
 
 std::vector<std::string> DcfWarnings(const DcfDocument& document) {
@@ -321,6 +312,10 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
             .append(std::to_string(repeat.repeatLine))
             .append("); the first counts");
         warnings.push_back(std::move(warning));
+    }
+    if (document.NamesUnchecked()) {
+        warnings.push_back("more sections with names that are not an entry's than are compared; "
+                           "repeats among the later ones are not reported");
     }
     return warnings;
 }

@@ -1,10 +1,15 @@
 #include "DcfDocument.h"
 
+#include "DcfKeys.h"
+#include "DcfScanner.h"
 #include "common/IniText.h"
+#include "signature/SignatureLayouts.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -13,12 +18,6 @@ constexpr std::string_view kSubMarker = "sub";
 constexpr std::string_view kValuesMarker = "value";
 constexpr std::size_t kIndexDigitsMax = 4;
 constexpr std::size_t kSubDigitsMax = 2;
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::ranges::transform(lowered, lowered.begin(), LowerAscii);
-    return lowered;
-}
 
 std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxDigits) {
     if (digits.empty() || digits.size() > maxDigits) {
@@ -41,6 +40,27 @@ std::uint32_t IdKey(const DcfSectionId& id) {
            id.sub;
 }
 
+/// Every entry's section has a bit of its own: objects and "Value" sections first, then the
+/// sub-entries.
+constexpr std::size_t kObjectCount = 0x10000;
+constexpr std::size_t kEntryBits = 2 * kObjectCount + kObjectCount * 0x100;
+
+std::size_t EntryBit(const DcfSectionId& id) {
+    switch (id.kind) {
+    case DcfSectionId::Kind::Object:
+        return id.index;
+    case DcfSectionId::Kind::CompactValues:
+        return kObjectCount + id.index;
+    case DcfSectionId::Kind::SubObject:
+        break;
+    }
+    return 2 * kObjectCount + (std::size_t{id.index} << 8 | id.sub);
+}
+
+/// Sections with other names whose repeats are looked for, at most: far more than any tool
+/// writes, and little memory however large the file.
+constexpr std::size_t kOtherNamesMax = 0x10000;
+
 /// A text without line ends gets new lines as Unix ends them.
 constexpr std::string_view kLineEndWithoutLines = "\n";
 
@@ -54,20 +74,6 @@ std::size_t NameHash(std::string_view name) {
         hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * kFnvPrime;
     }
     return static_cast<std::size_t>(hash);
-}
-
-/// Records place as the latest section of a name or entry; returns the places before it, if any.
-template <typename Map>
-auto Record(Map& map, typename Map::key_type key, std::size_t place)
-    -> std::optional<typename Map::mapped_type> {
-    using Occurrences = typename Map::mapped_type;
-    const auto [found, added] = map.try_emplace(std::move(key), Occurrences{place, place});
-    if (added) {
-        return std::nullopt;
-    }
-    const auto before = found->second;
-    found->second.latest = place;
-    return before;
 }
 
 /// Configuration tools write "ParameterValue=0x101 ; note" and read 0x101, so a ";" that follows
@@ -89,37 +95,18 @@ void DropComment(std::string_view text, DcfKey& key) {
     key.valueBegin = std::min(key.valueBegin, key.valueEnd);
 }
 
-} // namespace
-
-std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
-    const std::string lowered = Lowered(name);
-    const std::string_view text = lowered;
-    if (text.ends_with(kValuesMarker)) {
-        const auto index = HexNumber(text.substr(0, text.size() - kValuesMarker.size()), 4);
-        return index ? std::optional(DcfSectionId{DcfSectionId::Kind::CompactValues,
-                                                  static_cast<std::uint16_t>(*index), 0})
-                     : std::nullopt;
-    }
-    const std::size_t marker = text.find(kSubMarker);
-    const auto index = HexNumber(text.substr(0, marker), kIndexDigitsMax);
-    if (!index) {
-        return std::nullopt;
-    }
-    if (marker == std::string_view::npos) {
-        return DcfSectionId{DcfSectionId::Kind::Object, static_cast<std::uint16_t>(*index), 0};
-    }
-    const auto sub = HexNumber(text.substr(marker + kSubMarker.size()), kSubDigitsMax);
-    return sub ? std::optional(DcfSectionId{DcfSectionId::Kind::SubObject,
-                                            static_cast<std::uint16_t>(*index),
-                                            static_cast<std::uint8_t>(*sub)})
-               : std::nullopt;
-}
+/// Where the first and the latest section of a name or entry (or key of a name in its section)
+/// stand: the first counts, the latest still waits for its repeat while the text is read.
+struct Occurrences {
+    std::size_t first = 0;
+    std::size_t latest = 0;
+};
 
 /// The keys of the section being read, by name. A section may hold millions of keys, so this is
 /// open addressing in one array rather than a node per key, and each slot keeps its name's hash
 /// so that a probe reads a key's name only when the hashes agree. The array a big section grew is
 /// dropped rather than emptied again for every small section after it.
-class DcfDocument::KeyIndex {
+class KeyIndex {
 public:
     /// Records keys[place] as the latest key of its name; the places of that name before it.
     std::optional<Occurrences> Record(std::span<const DcfKey> keys, std::size_t place);
@@ -142,8 +129,7 @@ private:
     std::size_t used_ = 0;
 };
 
-std::optional<DcfDocument::Occurrences> DcfDocument::KeyIndex::Record(std::span<const DcfKey> keys,
-                                                                      std::size_t place) {
+std::optional<Occurrences> KeyIndex::Record(std::span<const DcfKey> keys, std::size_t place) {
     // At most half full, so that an empty slot is always near.
     if (2 * (used_ + 1) > slots_.size()) {
         Grow();
@@ -161,7 +147,7 @@ std::optional<DcfDocument::Occurrences> DcfDocument::KeyIndex::Record(std::span<
     return before;
 }
 
-void DcfDocument::KeyIndex::Clear() {
+void KeyIndex::Clear() {
     // Emptying costs no more than filling did.
     if (slots_.size() <= kSlotsMin * (used_ + 1)) {
         std::ranges::fill(slots_, Slot{});
@@ -171,9 +157,8 @@ void DcfDocument::KeyIndex::Clear() {
     used_ = 0;
 }
 
-DcfDocument::KeyIndex::Slot& DcfDocument::KeyIndex::SlotOf(std::span<const DcfKey> keys,
-                                                           std::string_view name,
-                                                           std::size_t hash) {
+KeyIndex::Slot& KeyIndex::SlotOf(std::span<const DcfKey> keys, std::string_view name,
+                                 std::size_t hash) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         Slot& slot = slots_[at];
@@ -184,7 +169,7 @@ DcfDocument::KeyIndex::Slot& DcfDocument::KeyIndex::SlotOf(std::span<const DcfKe
     }
 }
 
-void DcfDocument::KeyIndex::Grow() {
+void KeyIndex::Grow() {
     const std::vector<Slot> old =
         std::exchange(slots_, std::vector<Slot>(std::max(kSlotsMin, 2 * slots_.size())));
     const std::size_t mask = slots_.size() - 1;
@@ -200,77 +185,211 @@ void DcfDocument::KeyIndex::Grow() {
     }
 }
 
-/// Builds the document line by line, and keeps what only the reading needs: the keys of the
-/// section being read by name.
-class DcfDocument::Reader {
-public:
-    explicit Reader(DcfDocument& document) : document_(document) {}
+} // namespace
 
-    void Read(const IniLine& line);
+std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
+    if (name.size() > kValuesMarker.size() &&
+        SameName(name.substr(name.size() - kValuesMarker.size()), kValuesMarker)) {
+        const auto index = HexNumber(name.substr(0, name.size() - kValuesMarker.size()), 4);
+        return index ? std::optional(DcfSectionId{DcfSectionId::Kind::CompactValues,
+                                                  static_cast<std::uint16_t>(*index), 0})
+                     : std::nullopt;
+    }
+    std::size_t marker = 0;
+    while (marker < name.size() && !SameName(name.substr(marker, kSubMarker.size()), kSubMarker)) {
+        ++marker;
+    }
+    const auto index = HexNumber(name.substr(0, marker), kIndexDigitsMax);
+    if (!index) {
+        return std::nullopt;
+    }
+    if (marker == name.size()) {
+        return DcfSectionId{DcfSectionId::Kind::Object, static_cast<std::uint16_t>(*index), 0};
+    }
+    const auto sub = HexNumber(name.substr(marker + kSubMarker.size()), kSubDigitsMax);
+    return sub ? std::optional(DcfSectionId{DcfSectionId::Kind::SubObject,
+                                            static_cast<std::uint16_t>(*index),
+                                            static_cast<std::uint8_t>(*sub)})
+               : std::nullopt;
+}
+
+/// Builds the document from what the scanner finds: the kept sections with their keys, and the
+/// repeats of all sections. A document read in pieces gets a copy of each kept section's text.
+class DcfDocument::Builder : public DcfScanSink {
+public:
+    Builder(DcfDocument& document, const DcfInterest& interest)
+        : document_(document), interest_(interest) {}
+
+    bool Section(const DcfSectionLine& line) override;
+    void Content(std::string_view bytes) override { document_.copies_.back().append(bytes); }
+    /// After the text.
+    void Finish(std::string_view firstLineEnd);
+
+    /// Whether a section that is not kept came twice, so that the text must be read again to
+    /// find where it first stood.
+    bool NeedsFirstLines() const { return !unplaced_.empty(); }
+    /// The sink of that second reading.
+    DcfScanSink& FirstLines() { return firstLines_; }
+    void PlaceRepeats();
 
 private:
-    void AddSection(const IniLine& line);
-    void NoteSectionRepeat(const std::optional<Occurrences>& sameName,
-                           const std::optional<Occurrences>& sameEntry, const IniLine& line);
-    void AddKey(const IniLine& line);
+    /// Where the first section of an entry stands, for the repeats whose first line is wanted.
+    class FirstLineSink : public DcfScanSink {
+    public:
+        bool Section(const DcfSectionLine& line) override;
+        void Content(std::string_view) override {}
+
+        std::unordered_map<std::size_t, std::size_t> lines;
+    };
+
+    bool Keeps(std::string_view name, const std::optional<DcfSectionId>& id) const;
+    void AddKept(const DcfSectionLine& line, const std::optional<DcfSectionId>& id);
+    void NoteOther(const DcfSectionLine& line, const std::optional<DcfSectionId>& id);
+    /// Reads the keys of the open kept section from its text, which starts at from.
+    void ReadKeys(std::string_view text, std::size_t from);
+    void AddKey(std::string_view text, const IniLine& line);
+    /// The open section's copy is complete but for the next section line's first bytes.
+    void CloseCopy(std::size_t sentBefore);
 
     DcfDocument& document_;
+    const DcfInterest& interest_;
+    bool copyOpen_ = false;
+    /// Kept sections by entry, and by name for the named ones.
+    std::unordered_map<std::uint32_t, Occurrences> keptEntries_;
+    std::vector<std::pair<std::string, Occurrences>> keptNames_;
+    /// One bit for every entry's section seen that is not kept; calloc leaves the pages of bits
+    /// never set untouched.
+    std::unique_ptr<std::uint64_t, decltype(&std::free)> seen_{nullptr, &std::free};
+    /// Other names seen, by hash without regard to letter case, with their first line.
+    std::unordered_map<std::size_t, std::size_t> otherNames_;
+    /// Repeats of sections not kept whose first line is still to be found, with their entry's bit.
+    std::vector<std::pair<std::size_t, std::size_t>> unplaced_;
+    FirstLineSink firstLines_;
     KeyIndex keys_;
 };
 
-void DcfDocument::Reader::Read(const IniLine& line) {
-    if (line.kind == IniLineKind::Section) {
-        AddSection(line);
-        return;
+bool DcfDocument::Builder::Section(const DcfSectionLine& line) {
+    if (copyOpen_) {
+        CloseCopy(line.sentBefore);
     }
-    // Lines before the first section belong to none, and a new line of a section goes after its
-    // last line that says something, not after the blank lines and comments ahead of the next.
-    if (document_.sections_.empty() || line.kind == IniLineKind::Blank ||
-        line.kind == IniLineKind::Comment) {
-        return;
+    if (line.cut) {
+        return false;
     }
-    document_.sections_.back().contentEnd = line.end;
-    if (line.kind == IniLineKind::Key) {
-        AddKey(line);
+    const std::optional<DcfSectionId> id = ParseSectionId(line.name);
+    document_.hasObjectSection_ = document_.hasObjectSection_ || id.has_value();
+    if (!Keeps(line.name, id)) {
+        NoteOther(line, id);
+        return false;
     }
+    AddKept(line, id);
+    if (document_.HoldsText()) {
+        ReadKeys(*document_.text_, line.offset);
+        return false;
+    }
+    document_.copies_.emplace_back();
+    copyOpen_ = true;
+    return true;
 }
 
-void DcfDocument::Reader::AddSection(const IniLine& line) {
+bool DcfDocument::Builder::Keeps(std::string_view name,
+                                 const std::optional<DcfSectionId>& id) const {
+    if (id) {
+        return interest_.objects[id->index];
+    }
+    return std::ranges::any_of(interest_.names,
+                               [name](std::string_view kept) { return SameName(kept, name); });
+}
+
+void DcfDocument::Builder::AddKept(const DcfSectionLine& line,
+                                   const std::optional<DcfSectionId>& id) {
     const std::size_t place = document_.sections_.size();
-    document_.sections_.push_back({std::string(line.name), line.number, line.end, {}});
+    document_.sections_.push_back({std::string(line.name), line.number, 0, {}});
     document_.repeatLines_.push_back(0);
     keys_.Clear();
-    const std::optional<DcfSectionId> id = ParseSectionId(line.name);
-    const auto sameName = Record(document_.byName_, Lowered(line.name), place);
-    const auto sameEntry = id ? Record(document_.byId_, IdKey(*id), place) : std::nullopt;
-    NoteSectionRepeat(sameName, sameEntry, line);
+    Occurrences* before = nullptr;
+    if (id) {
+        const auto [found, added] = keptEntries_.try_emplace(IdKey(*id), Occurrences{place, place});
+        before = added ? nullptr : &found->second;
+        if (added) {
+            document_.byId_.emplace(IdKey(*id), place);
+        }
+    } else {
+        const auto found = std::ranges::find_if(
+            keptNames_, [&](const auto& kept) { return SameName(kept.first, line.name); });
+        if (found == keptNames_.end()) {
+            keptNames_.emplace_back(std::string(line.name), Occurrences{place, place});
+        } else {
+            before = &found->second;
+        }
+    }
+    if (before == nullptr) {
+        return;
+    }
+    std::size_t& repeatLine = document_.repeatLines_[before->latest];
+    repeatLine = repeatLine == 0 ? line.number : repeatLine;
+    before->latest = place;
+    document_.repeats_.push_back(
+        {std::string(line.name), document_.sections_[before->first].line, line.number});
 }
 
-/// Only the latest earlier section can still lack its repeat: each one before it got the next
-/// section of its name or entry when that came.
-void DcfDocument::Reader::NoteSectionRepeat(const std::optional<Occurrences>& sameName,
-                                            const std::optional<Occurrences>& sameEntry,
-                                            const IniLine& line) {
-    std::size_t firstLine = 0;
-    for (const std::optional<Occurrences>& before : {sameName, sameEntry}) {
-        if (!before) {
+void DcfDocument::Builder::NoteOther(const DcfSectionLine& line,
+                                     const std::optional<DcfSectionId>& id) {
+    if (id) {
+        if (!seen_) {
+            seen_.reset(static_cast<std::uint64_t*>(std::calloc(kEntryBits / 64, 8)));
+            if (!seen_) {
+                throw std::bad_alloc();
+            }
+        }
+        const std::size_t bit = EntryBit(*id);
+        std::uint64_t& word = seen_.get()[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        if ((word & mask) != 0) {
+            unplaced_.emplace_back(document_.repeats_.size(), bit);
+            document_.repeats_.push_back({std::string(line.name), 0, line.number});
+        }
+        word |= mask;
+        return;
+    }
+    const std::size_t hash = NameHash(line.name);
+    if (otherNames_.size() == kOtherNamesMax && !otherNames_.contains(hash)) {
+        document_.namesUnchecked_ = true;
+        return;
+    }
+    const auto [found, added] = otherNames_.try_emplace(hash, line.number);
+    if (!added) {
+        document_.repeats_.push_back({std::string(line.name), found->second, line.number});
+    }
+}
+
+void DcfDocument::Builder::ReadKeys(std::string_view text, std::size_t from) {
+    DcfSection& section = document_.sections_.back();
+    bool first = true;
+    for (const IniLine& line : IniLines(text, from, section.line)) {
+        if (line.kind == IniLineKind::Section && !std::exchange(first, false)) {
+            break;
+        }
+        first = false;
+        if (line.kind == IniLineKind::Section || line.kind == IniLineKind::Blank ||
+            line.kind == IniLineKind::Comment) {
             continue;
         }
-        std::size_t& repeatLine = document_.repeatLines_[before->latest];
-        repeatLine = repeatLine == 0 ? line.number : repeatLine;
-        const std::size_t first = document_.sections_[before->first].line;
-        firstLine = firstLine == 0 ? first : std::min(firstLine, first);
-    }
-    if (firstLine != 0) {
-        document_.repeats_.push_back({std::string(line.name), firstLine, line.number});
+        // A new line of a section goes after its last line that says something, not after the
+        // blank lines and comments ahead of the next.
+        section.contentEnd = line.end;
+        if (line.kind == IniLineKind::Key) {
+            AddKey(text, line);
+        }
     }
 }
 
-void DcfDocument::Reader::AddKey(const IniLine& line) {
+void DcfDocument::Builder::AddKey(std::string_view text, const IniLine& line) {
     DcfSection& section = document_.sections_.back();
     const std::size_t place = section.keys.size();
-    DcfKey key{std::string(line.name), line.number, line.valueBegin, line.valueEnd, line.end, 0};
-    DropComment(document_.text_, key);
+    DcfKey key{
+        std::string(line.name), {}, line.number, line.valueBegin, line.valueEnd, line.end, 0};
+    DropComment(text, key);
+    key.value = text.substr(key.valueBegin, key.valueEnd - key.valueBegin);
     section.keys.push_back(std::move(key));
     if (const auto before = keys_.Record(section.keys, place)) {
         section.keys[before->latest].repeatIndex = place;
@@ -279,22 +398,95 @@ void DcfDocument::Reader::AddKey(const IniLine& line) {
     }
 }
 
-DcfDocument::DcfDocument(std::string text)
-    : text_(std::move(text)), lineEnd_(IniLineEnd(text_, kLineEndWithoutLines)) {
-    Reader reader(*this);
-    for (const IniLine& line : IniLines(text_)) {
-        reader.Read(line);
+void DcfDocument::Builder::CloseCopy(std::size_t sentBefore) {
+    copyOpen_ = false;
+    std::string& copy = document_.copies_.back();
+    copy.resize(copy.size() - std::min(sentBefore, copy.size()));
+    ReadKeys(copy, 0);
+}
+
+void DcfDocument::Builder::Finish(std::string_view firstLineEnd) {
+    if (copyOpen_) {
+        CloseCopy(0);
+    }
+    document_.lineEnd_ = firstLineEnd.empty() ? kLineEndWithoutLines : firstLineEnd;
+    for (const auto& [repeat, bit] : unplaced_) {
+        firstLines_.lines.emplace(bit, 0);
     }
 }
 
+bool DcfDocument::Builder::FirstLineSink::Section(const DcfSectionLine& line) {
+    const std::optional<DcfSectionId> id = line.cut ? std::nullopt : ParseSectionId(line.name);
+    if (id) {
+        const auto found = lines.find(EntryBit(*id));
+        if (found != lines.end() && found->second == 0) {
+            found->second = line.number;
+        }
+    }
+    return false;
+}
+
+void DcfDocument::Builder::PlaceRepeats() {
+    for (const auto& [repeat, bit] : unplaced_) {
+        document_.repeats_[repeat].firstLine = firstLines_.lines.at(bit);
+    }
+    unplaced_.clear();
+}
+
+const DcfInterest& SignatureInterest() {
+    static const DcfInterest interest = [] {
+        DcfInterest kept;
+        const auto keep = [&](const ObjectEntry& entry) { kept.objects.set(entry.index); };
+        for (const SignatureLayout& layout : SignatureLayouts) {
+            keep(layout.stored);
+            for (const FieldRule& field : layout.fields) {
+                keep(field.entry);
+            }
+            for (const RecordConstant& constant : layout.constants) {
+                if (constant.mirrors) {
+                    keep(*constant.mirrors);
+                }
+            }
+        }
+        kept.names.assign(kDescriptionSections.begin(), kDescriptionSections.end());
+        kept.names.insert(kept.names.end(), kCommissioningSections.begin(),
+                          kCommissioningSections.end());
+        return kept;
+    }();
+    return interest;
+}
+
+DcfDocument::DcfDocument(std::string text, const DcfInterest& interest)
+    : text_(std::make_unique<const std::string>(std::move(text))) {
+    Builder builder(*this, interest);
+    DcfScanner scanner(builder);
+    scanner.Feed(*text_);
+    scanner.Finish();
+    builder.Finish(scanner.FirstLineEnd());
+    if (builder.NeedsFirstLines()) {
+        DcfScanner again(builder.FirstLines());
+        again.Feed(*text_);
+        again.Finish();
+        builder.PlaceRepeats();
+    }
+}
+
+const std::string& DcfDocument::Text() const {
+    if (!text_) {
+        throw std::logic_error("the document holds only the sections it keeps");
+    }
+    return *text_;
+}
+
 const DcfSection* DcfDocument::FindSection(std::string_view name) const {
-    const auto found = byName_.find(Lowered(name));
-    return found == byName_.end() ? nullptr : &sections_[found->second.first];
+    const auto found = std::ranges::find_if(
+        sections_, [name](const DcfSection& section) { return SameName(section.name, name); });
+    return found == sections_.end() ? nullptr : &*found;
 }
 
 const DcfSection* DcfDocument::FindSection(const DcfSectionId& id) const {
     const auto found = byId_.find(IdKey(id));
-    return found == byId_.end() ? nullptr : &sections_[found->second.first];
+    return found == byId_.end() ? nullptr : &sections_[found->second];
 }
 
 const DcfKey* DcfDocument::FindKey(const DcfSection& section, std::string_view name) {
@@ -303,14 +495,51 @@ const DcfKey* DcfDocument::FindKey(const DcfSection& section, std::string_view n
     return found == section.keys.end() ? nullptr : &*found;
 }
 
-std::string_view DcfDocument::Value(const DcfKey& key) const {
-    return std::string_view(text_).substr(key.valueBegin, key.valueEnd - key.valueBegin);
-}
-
 std::size_t DcfDocument::RepeatLine(const DcfSection& section) const {
     return repeatLines_[static_cast<std::size_t>(&section - sections_.data())];
 }
 
 const DcfKey* DcfDocument::RepeatOf(const DcfSection& section, const DcfKey& key) {
     return key.repeatIndex == 0 ? nullptr : &section.keys[key.repeatIndex];
+}
+
+class DcfDocument::PieceReader::Reading {
+public:
+    explicit Reading(const DcfInterest& interest) : builder(document, interest), scanner(builder) {}
+
+    DcfDocument document;
+    Builder builder;
+    DcfScanner scanner;
+    std::optional<DcfScanner> again;
+};
+
+DcfDocument::PieceReader::PieceReader(const DcfInterest& interest)
+    : reading_(std::make_unique<Reading>(interest)) {}
+
+DcfDocument::PieceReader::~PieceReader() = default;
+
+void DcfDocument::PieceReader::Feed(std::string_view piece) {
+    reading_->scanner.Feed(piece);
+}
+
+bool DcfDocument::PieceReader::Finish() {
+    reading_->scanner.Finish();
+    reading_->builder.Finish(reading_->scanner.FirstLineEnd());
+    if (!reading_->builder.NeedsFirstLines()) {
+        return false;
+    }
+    reading_->again.emplace(reading_->builder.FirstLines());
+    return true;
+}
+
+void DcfDocument::PieceReader::FeedAgain(std::string_view piece) {
+    reading_->again->Feed(piece);
+}
+
+DcfDocument DcfDocument::PieceReader::Document() {
+    if (reading_->again) {
+        reading_->again->Finish();
+        reading_->builder.PlaceRepeats();
+    }
+    return std::move(reading_->document);
 }

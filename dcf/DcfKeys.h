@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // The names CiA 306 gives the keys of an entry's section, which the reader and the rewrite share.
@@ -16,3 +17,11 @@ inline constexpr std::string_view kCompactSubObj = "CompactSubObj";
 inline constexpr std::string_view kNrOfEntries = "NrOfEntries";
 /// "13FF" + kValuesSuffix names the "Value" section of object 13FF.
 inline constexpr std::string_view kValuesSuffix = "Value";
+
+/// The sections that give the node-ID: CiA 306 spells the name so, several tools as the word is
+/// spelt elsewhere; both are read.
+inline constexpr std::array<std::string_view, 2> kCommissioningSections{"DeviceComissioning",
+                                                                        "DeviceCommissioning"};
+inline constexpr std::string_view kNodeIdKey = "NodeID";
+/// Sections that every configuration file and data sheet has.
+inline constexpr std::array<std::string_view, 2> kDescriptionSections{"FileInfo", "DeviceInfo"};

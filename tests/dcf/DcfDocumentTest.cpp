@@ -111,9 +111,12 @@ TEST(DcfDocument, EveryLineEnd_EndsLines) {
         {"Utf8SignatureBeforeSection", "\xEF\xBB\xBF[A]\r\nk=1", "\r\n", 2, ""},
         {"Utf8SignatureBeforeBlanks", "\xEF\xBB\xBF  [A]\nk=1\n", "\n", 2, ""},
     };
+    // "[A]" is the section of object 0x000A.
+    DcfInterest keepsA;
+    keepsA.objects.set(0xA);
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const DcfDocument document(c.text);
+        const DcfDocument document(c.text, keepsA);
         EXPECT_EQ(document.LineEnd(), c.lineEnd);
         const DcfSection* section = document.FindSection("a");
         ASSERT_NE(section, nullptr);

@@ -1,0 +1,235 @@
+#include "DcfScanner.h"
+
+#include "common/IniText.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KVX_SCAN_WITH_SSE2 1
+#endif
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+/// Bits below bit.
+constexpr std::uint64_t Below(std::size_t bit) {
+    return bit >= kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
+}
+
+/// Where bytes equal to c stand in the 64 bytes at p.
+#ifdef KVX_SCAN_WITH_SSE2
+std::uint64_t Matches(const char* p, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const auto bits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        mask |= static_cast<std::uint64_t>(bits) << (16 * part);
+    }
+    return mask;
+}
+#else
+std::uint64_t Matches(const char* p, char c) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        mask |= static_cast<std::uint64_t>(p[i] == c) << i;
+    }
+    return mask;
+}
+#endif
+
+} // namespace
+
+void DcfScanner::Feed(std::string_view piece) {
+    if (piece.empty()) {
+        return;
+    }
+    NoteByteOrderMark(piece);
+    if (firstReturnOpen_) {
+        firstLineEnd_ = piece.front() == '\n' ? "\r\n" : "\r";
+        firstReturnOpen_ = false;
+    }
+    sentFrom_ = 0;
+    blanksBefore_ = blanksOnly_;
+    if (inSectionLine_) {
+        ContinueSectionLine(piece);
+    }
+    for (std::size_t at = 0; at < piece.size(); at += kBlockSize) {
+        ScanBlock(piece, at);
+    }
+    if (wanted_) {
+        SendContent(piece, piece.size());
+    }
+    NoteLineTail(piece);
+    offset_ += piece.size();
+}
+
+void DcfScanner::Finish() {
+    if (inSectionLine_) {
+        inSectionLine_ = false;
+        EndSectionLine(held_, heldClosed_, pending_);
+    }
+    if (firstReturnOpen_) {
+        firstLineEnd_ = "\r";
+        firstReturnOpen_ = false;
+    }
+}
+
+std::string_view DcfScanner::FirstLineEnd() const {
+    return firstLineEnd_;
+}
+
+void DcfScanner::ScanBlock(std::string_view piece, std::size_t at) {
+    const std::size_t length = std::min(kBlockSize, piece.size() - at);
+    const char* block = piece.data() + at;
+    char padded[kBlockSize] = {};
+    if (length < kBlockSize) {
+        std::memcpy(padded, block, length);
+        block = padded;
+    }
+    const std::uint64_t lineFeeds = Matches(block, '\n');
+    const std::uint64_t returns = Matches(block, '\r');
+    const std::uint64_t afterReturns = returns << 1 | static_cast<std::uint64_t>(afterReturn_);
+    // A "\r" ends its line; a "\n" does unless it completes a "\r\n".
+    const std::uint64_t lineEnds = returns | (lineFeeds & ~afterReturns);
+    const std::uint64_t completions = lineFeeds & afterReturns;
+    const std::uint64_t lineStarts =
+        ((lineEnds | completions) << 1 | static_cast<std::uint64_t>(afterLineEnd_)) & ~completions;
+    if (firstLineEnd_.empty() && !firstReturnOpen_ && lineEnds != 0) {
+        NoteFirstLineEnd(lineEnds, block, length);
+    }
+    for (std::uint64_t brackets = Matches(block, '[') & Below(length); brackets != 0;
+         brackets &= brackets - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(brackets));
+        if ((lineStarts >> bit & 1) != 0 || OpensLineAfterBlanks(piece, at + bit)) {
+            const auto before = static_cast<std::size_t>(std::popcount(lineEnds & Below(bit)));
+            ReadSectionLine(piece, at + bit, lineEnds_ + before + 1);
+        }
+    }
+    lineEnds_ += static_cast<std::size_t>(std::popcount(lineEnds));
+    afterReturn_ = (returns >> (length - 1) & 1) != 0;
+    afterLineEnd_ = ((returns | lineFeeds) >> (length - 1) & 1) != 0;
+}
+
+bool DcfScanner::OpensLineAfterBlanks(std::string_view piece, std::size_t at) const {
+    std::size_t start = at;
+    while (start > 0 && IsBlank(piece[start - 1])) {
+        --start;
+    }
+    if (start == 0) {
+        return blanksBefore_;
+    }
+    return IsLineEnd(piece[start - 1]) || offset_ + start == FirstLineStart();
+}
+
+void DcfScanner::ReadSectionLine(std::string_view piece, std::size_t at, std::size_t number) {
+    const auto end =
+        std::find_if(piece.begin() + static_cast<std::ptrdiff_t>(at), piece.end(), IsLineEnd);
+    DcfSectionLine line;
+    line.number = number;
+    line.offset = offset_ + at;
+    if (end != piece.end()) {
+        if (wanted_) {
+            SendContent(piece, at);
+        }
+        sentFrom_ = at;
+        const auto lineEnd = static_cast<std::size_t>(end - piece.begin());
+        EndSectionLine(piece.substr(at, lineEnd - at), false, line);
+        return;
+    }
+    // Its bytes go out as content as any other, and the sink takes them back if it is one.
+    inSectionLine_ = true;
+    held_.clear();
+    heldClosed_ = false;
+    pending_ = line;
+    HoldSectionLine(piece.substr(at));
+    if (wanted_) {
+        SendContent(piece, piece.size());
+        pending_.sentBefore = piece.size() - at;
+    }
+}
+
+void DcfScanner::ContinueSectionLine(std::string_view piece) {
+    const auto end = std::find_if(piece.begin(), piece.end(), IsLineEnd);
+    const auto length = static_cast<std::size_t>(end - piece.begin());
+    HoldSectionLine(piece.substr(0, length));
+    if (wanted_) {
+        SendContent(piece, length);
+        pending_.sentBefore += length;
+    }
+    if (end != piece.end()) {
+        inSectionLine_ = false;
+        EndSectionLine(held_, heldClosed_, pending_);
+        if (wanted_) {
+            sentFrom_ = length;
+        }
+    }
+}
+
+void DcfScanner::HoldSectionLine(std::string_view part) {
+    // "[" and the longest name compared, then "]".
+    const std::size_t room = kSectionNameMax + 2 - std::min(held_.size(), kSectionNameMax + 2);
+    held_.append(part.substr(0, room));
+    heldClosed_ =
+        heldClosed_ || part.substr(std::min(room, part.size())).find(']') != std::string_view::npos;
+}
+
+void DcfScanner::EndSectionLine(std::string_view text, bool closedLater, DcfSectionLine line) {
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos && !closedLater) {
+        return;
+    }
+    line.cut = close == std::string_view::npos || close - 1 > kSectionNameMax;
+    line.name = line.cut ? std::string_view() : TrimBlanks(text.substr(1, close - 1));
+    wanted_ = sink_.Section(line);
+}
+
+void DcfScanner::SendContent(std::string_view piece, std::size_t end) {
+    if (end > sentFrom_) {
+        sink_.Content(piece.substr(sentFrom_, end - sentFrom_));
+    }
+    sentFrom_ = end;
+}
+
+void DcfScanner::NoteByteOrderMark(std::string_view piece) {
+    for (std::size_t at = offset_; at < kByteOrderMark.size() && at - offset_ < piece.size();
+         ++at) {
+        if (markMatched_ == at && piece[at - offset_] == kByteOrderMark[at]) {
+            ++markMatched_;
+        }
+    }
+}
+
+void DcfScanner::NoteFirstLineEnd(std::uint64_t lineEnds, const char* block, std::size_t length) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(lineEnds));
+    if (block[bit] == '\n') {
+        firstLineEnd_ = "\n";
+    } else if (bit + 1 < length) {
+        firstLineEnd_ = block[bit + 1] == '\n' ? "\r\n" : "\r";
+    } else {
+        firstReturnOpen_ = true;
+    }
+}
+
+void DcfScanner::NoteLineTail(std::string_view piece) {
+    std::size_t start = piece.size();
+    while (start > 0 && IsBlank(piece[start - 1])) {
+        --start;
+    }
+    blanksOnly_ = start == 0 ? blanksBefore_
+                             : IsLineEnd(piece[start - 1]) || offset_ + start == FirstLineStart();
+}
+
+std::size_t DcfScanner::FirstLineStart() const {
+    return markMatched_ == kByteOrderMark.size() ? kByteOrderMark.size() : 0;
+}
