@@ -30,26 +30,40 @@ struct ReadFile {
     FileAsRead AsRead() const { return {stamp, document.Text()}; }
 };
 
+/// How much of a file a command holds: the whole text to sign it, the kept sections to check it.
+enum class Holding { WholeText, KeptSections };
+
 /// The file, when it is a device configuration file; else nothing, and stderr says why. What
 /// it gives twice is a warning there.
-std::optional<ReadFile> Read(const std::filesystem::path& path, std::ostream& err) {
-    FileBytes file = ReadDcfFile(path);
-    if (file.outcome != ReadOutcome::Read) {
+std::optional<ReadFile> Read(const std::filesystem::path& path, Holding holding,
+                             std::ostream& err) {
+    std::optional<DcfDocument> document;
+    FileBytes file;
+    if (holding == Holding::WholeText) {
+        file = ReadDcfFile(path);
+        if (file.outcome == ReadOutcome::Read) {
+            document.emplace(std::move(file.bytes));
+        }
+    } else {
+        DcfFileSections sections = ReadDcfFileSections(path);
+        file = std::move(sections.file);
+        document = std::move(sections.document);
+    }
+    if (!document) {
         err << kProgram << ": cannot read " << FileText(path) << ": "
             << DescribeFileProblem(file.problem) << '\n';
         return std::nullopt;
     }
-    DcfDocument document(std::move(file.bytes));
-    if (!IsDeviceConfiguration(document)) {
+    if (!IsDeviceConfiguration(*document)) {
         err << kProgram << ": " << FileText(path)
             << " is not a device configuration file (no [FileInfo], [DeviceInfo] or object "
                "section)\n";
         return std::nullopt;
     }
-    for (const std::string& warning : DcfWarnings(document)) {
+    for (const std::string& warning : DcfWarnings(*document)) {
         err << kProgram << ": warning: " << FileText(path) << ": " << warning << '\n';
     }
-    return ReadFile{file.stamp, std::move(document)};
+    return ReadFile{file.stamp, std::move(*document)};
 }
 
 std::string SignatureOrNone(const std::optional<std::uint16_t>& signature) {
@@ -114,13 +128,16 @@ bool IsStandardOutput(const std::filesystem::path& output) {
     return output == "-" || output == "/dev/stdout";
 }
 
-FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, std::string_view text,
+FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, const FileContent& text,
                         std::ostream& out) {
     if (command.output.empty()) {
         return WriteDcfFile(command.file, text, read.AsRead());
     }
     if (IsStandardOutput(command.output)) {
-        out << text << std::flush;
+        for (const std::string_view piece : text.Pieces()) {
+            out << piece;
+        }
+        out << std::flush;
         return FileProblem::None;
     }
     return WriteDcfOutput(command.output, text, PermissionsOf(command.file));
@@ -129,7 +146,7 @@ FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, std::st
 } // namespace
 
 int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
-    const std::optional<ReadFile> read = Read(command.file, err);
+    const std::optional<ReadFile> read = Read(command.file, Holding::KeptSections, err);
     if (!read) {
         return kExitUsage;
     }
@@ -146,7 +163,7 @@ int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
 }
 
 int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
-    const std::optional<ReadFile> read = Read(command.file, err);
+    const std::optional<ReadFile> read = Read(command.file, Holding::WholeText, err);
     if (!read) {
         return kExitUsage;
     }
@@ -162,8 +179,9 @@ int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
         out << FileText(target) << ": the signatures are right; nothing written\n";
         return kExitOk;
     }
-    const std::string& text =
-        signing.outcome == DcfSigning::Outcome::Signed ? signing.text : read->document.Text();
+    const FileContent text = signing.outcome == DcfSigning::Outcome::Signed
+                                 ? signing.text.Content()
+                                 : FileContent(read->document.Text());
     if (const FileProblem problem = WriteSigned(command, *read, text, out);
         problem != FileProblem::None) {
         err << kProgram << ": cannot write " << FileText(target) << ": "

@@ -168,10 +168,13 @@ void ReadStored(const DcfDocument& document, const SignatureLayout& layout,
     if (reading.outcome == EntryReading::Outcome::Faulty) {
         problems.Refuse(reading.where + ": " + reading.entry.fault);
     } else if (type && *type != DataType::kSignature) {
-        problems.Refuse(reading.where + problems.Say(" has DataType ", " hat DataType ") +
-                        HexText(*type, 4) +
-                        problems.Say("; a signature is UNSIGNED16 (0x0006)",
-                                     "; eine Signatur ist UNSIGNED16 (0x0006)"));
+        // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of "+".
+        std::string message = reading.where;
+        message.append(problems.Say(" has DataType ", " hat DataType "))
+            .append(HexText(*type, 4))
+            .append(problems.Say("; a signature is UNSIGNED16 (0x0006)",
+                                 "; eine Signatur ist UNSIGNED16 (0x0006)"));
+        problems.Refuse(message);
     } else if (reading.outcome == EntryReading::Outcome::Value && reading.value >= 0 &&
                reading.value <= UINT16_MAX) {
         check.stored = static_cast<std::uint16_t>(reading.value);

@@ -6,6 +6,7 @@
 #include "signature/SignatureLayouts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -19,18 +20,45 @@ constexpr std::string_view kValuesMarker = "value";
 constexpr std::size_t kIndexDigitsMax = 4;
 constexpr std::size_t kSubDigitsMax = 2;
 
+/// "sub" or "value" in any letter case, as section names spell the parts after the index.
+bool IsWord(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (LowerAscii(text[i]) != lowerWord[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The value of each hexadecimal digit, -1 for every other byte.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 16; ++digit) {
+        values["0123456789abcdef"[digit]] = static_cast<std::int8_t>(digit);
+        values["0123456789ABCDEF"[digit]] = static_cast<std::int8_t>(digit);
+    }
+    return values;
+}();
+
+int HexDigit(char c) {
+    return kHexDigits[static_cast<unsigned char>(c)];
+}
+
 std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxDigits) {
     if (digits.empty() || digits.size() > maxDigits) {
         return std::nullopt;
     }
     std::uint32_t number = 0;
     for (const char c : digits) {
-        const char lower = LowerAscii(c);
-        const bool decimal = lower >= '0' && lower <= '9';
-        if (!decimal && (lower < 'a' || lower > 'f')) {
+        const int digit = HexDigit(c);
+        if (digit < 0) {
             return std::nullopt;
         }
-        number = number * 16 + static_cast<std::uint32_t>(decimal ? lower - '0' : lower - 'a' + 10);
+        number = number * 16 + static_cast<std::uint32_t>(digit);
     }
     return number;
 }
@@ -188,27 +216,29 @@ void KeyIndex::Grow() {
 } // namespace
 
 std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
-    if (name.size() > kValuesMarker.size() &&
-        SameName(name.substr(name.size() - kValuesMarker.size()), kValuesMarker)) {
-        const auto index = HexNumber(name.substr(0, name.size() - kValuesMarker.size()), 4);
-        return index ? std::optional(DcfSectionId{DcfSectionId::Kind::CompactValues,
-                                                  static_cast<std::uint16_t>(*index), 0})
-                     : std::nullopt;
+    // Called for every section of files with hundreds of thousands: each byte is looked at once.
+    std::size_t digits = 0;
+    std::uint32_t index = 0;
+    for (int digit = 0; digits < name.size() && (digit = HexDigit(name[digits])) >= 0; ++digits) {
+        index = index * 16 + static_cast<std::uint32_t>(digit);
     }
-    std::size_t marker = 0;
-    while (marker < name.size() && !SameName(name.substr(marker, kSubMarker.size()), kSubMarker)) {
-        ++marker;
-    }
-    const auto index = HexNumber(name.substr(0, marker), kIndexDigitsMax);
-    if (!index) {
+    if (digits == 0 || digits > kIndexDigitsMax) {
         return std::nullopt;
     }
-    if (marker == name.size()) {
-        return DcfSectionId{DcfSectionId::Kind::Object, static_cast<std::uint16_t>(*index), 0};
+    const auto object = static_cast<std::uint16_t>(index);
+    const std::string_view rest = name.substr(digits);
+    if (rest.empty()) {
+        return DcfSectionId{DcfSectionId::Kind::Object, object, 0};
     }
-    const auto sub = HexNumber(name.substr(marker + kSubMarker.size()), kSubDigitsMax);
-    return sub ? std::optional(DcfSectionId{DcfSectionId::Kind::SubObject,
-                                            static_cast<std::uint16_t>(*index),
+    if (IsWord(rest, kValuesMarker)) {
+        return DcfSectionId{DcfSectionId::Kind::CompactValues, object, 0};
+    }
+    if (rest.size() <= kSubMarker.size() ||
+        !IsWord(rest.substr(0, kSubMarker.size()), kSubMarker)) {
+        return std::nullopt;
+    }
+    const auto sub = HexNumber(rest.substr(kSubMarker.size()), kSubDigitsMax);
+    return sub ? std::optional(DcfSectionId{DcfSectionId::Kind::SubObject, object,
                                             static_cast<std::uint8_t>(*sub)})
                : std::nullopt;
 }
@@ -457,7 +487,7 @@ const DcfInterest& SignatureInterest() {
 }
 
 DcfDocument::DcfDocument(std::string text, const DcfInterest& interest)
-    : text_(std::make_unique<const std::string>(std::move(text))) {
+    : text_(std::make_shared<const std::string>(std::move(text))) {
     Builder builder(*this, interest);
     DcfScanner scanner(builder);
     scanner.Feed(*text_);
@@ -476,6 +506,11 @@ const std::string& DcfDocument::Text() const {
         throw std::logic_error("the document holds only the sections it keeps");
     }
     return *text_;
+}
+
+std::shared_ptr<const std::string> DcfDocument::SharedText() const {
+    Text();
+    return text_;
 }
 
 const DcfSection* DcfDocument::FindSection(std::string_view name) const {

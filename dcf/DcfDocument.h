@@ -92,6 +92,9 @@ public:
     bool HoldsText() const noexcept { return text_ != nullptr; }
     /// The whole text; std::logic_error for a document read in pieces.
     const std::string& Text() const;
+    /// The whole text for what must keep it alive beyond the document (an edited text's
+    /// pieces); std::logic_error for a document read in pieces.
+    std::shared_ptr<const std::string> SharedText() const;
     /// "\r\n", "\n" or "\r" as the first line ends; "\n" when no line ends.
     std::string_view LineEnd() const noexcept { return lineEnd_; }
     /// Every kept section in file order, repeats included.
@@ -122,7 +125,7 @@ private:
 
     DcfDocument() = default;
 
-    std::unique_ptr<const std::string> text_;
+    std::shared_ptr<const std::string> text_;
     /// The kept sections' text, one copy each, for a document read in pieces.
     std::deque<std::string> copies_;
     std::string_view lineEnd_;

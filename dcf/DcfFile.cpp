@@ -4,10 +4,31 @@ FileBytes ReadDcfFile(const std::filesystem::path& path) {
     return ReadRegularFile(path, kDcfSizeLimit);
 }
 
+DcfFileSections ReadDcfFileSections(const std::filesystem::path& path,
+                                    const DcfInterest& interest) {
+    DcfDocument::PieceReader reader(interest);
+    DcfFileSections read;
+    read.file = ReadRegularFileInPieces(path, kDcfSizeLimit,
+                                        [&reader](std::string_view piece) { reader.Feed(piece); });
+    if (read.file.outcome != ReadOutcome::Read) {
+        return read;
+    }
+    if (reader.Finish()) {
+        const FileBytes again = ReadRegularFileInPieces(
+            path, kDcfSizeLimit, [&reader](std::string_view piece) { reader.FeedAgain(piece); });
+        if (again.outcome != ReadOutcome::Read || again.stamp != read.file.stamp) {
+            read.file = {ReadOutcome::Refused, {}, FileProblem::Changed, {}};
+            return read;
+        }
+    }
+    read.document.emplace(reader.Document());
+    return read;
+}
+
 // Stale temporary files are the settings file's concern: in a folder of configuration files, a
 // name that looks like one may be the user's own.
 
-FileProblem WriteDcfFile(const std::filesystem::path& path, std::string_view text,
+FileProblem WriteDcfFile(const std::filesystem::path& path, const FileContent& text,
                          const FileAsRead& read) {
     WriteRules rules;
     rules.created = kNewDcfPermissions;
@@ -16,7 +37,7 @@ FileProblem WriteDcfFile(const std::filesystem::path& path, std::string_view tex
     return ReplaceFileContent(path, text, rules);
 }
 
-FileProblem WriteDcfOutput(const std::filesystem::path& path, std::string_view text,
+FileProblem WriteDcfOutput(const std::filesystem::path& path, const FileContent& text,
                            std::filesystem::perms created) {
     WriteRules rules;
     rules.created = created;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DcfDocument.h"
 #include "files/SafeFile.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 /// Larger than any device configuration file; a bigger file is not one.
@@ -12,6 +14,21 @@ inline constexpr std::size_t kDcfSizeLimit = 64 * 1024 * 1024;
 /// The whole file, with what the read saw of it to notice a later writer; its problem says why
 /// it was not read (missing, not a regular file, over the limit, ...).
 FileBytes ReadDcfFile(const std::filesystem::path& path);
+
+/// A file read for its kept sections only, and what the read saw of it.
+struct DcfFileSections {
+    /// The outcome, problem and stamp of the read; never any bytes.
+    FileBytes file;
+    /// Present when the file was read.
+    std::optional<DcfDocument> document;
+};
+
+/// Reads the file piece by piece into a document of the sections of interest, so that checking
+/// a file of any size takes little memory. Where the file repeats a section that is not kept, it
+/// is read a second time to find where that section first stood; a file that changed meanwhile
+/// is refused (Changed).
+DcfFileSections ReadDcfFileSections(const std::filesystem::path& path,
+                                    const DcfInterest& interest = SignatureInterest());
 
 /// Permissions of a configuration file that a write creates, where nothing else says.
 inline constexpr std::filesystem::perms kNewDcfPermissions =
@@ -23,10 +40,10 @@ inline constexpr std::filesystem::perms kNewDcfPermissions =
 /// permissions), else in place. Refused (Changed) when the file no longer holds what was read;
 /// a symbolic link or a file with a second name is never written through. Nothing beside the
 /// file is removed. On any problem but PartlyWritten the file is as it was.
-FileProblem WriteDcfFile(const std::filesystem::path& path, std::string_view text,
+FileProblem WriteDcfFile(const std::filesystem::path& path, const FileContent& text,
                          const FileAsRead& read);
 
 /// Writes a file the user named as the output: a new one with the permissions created, or
 /// replacing one of the user's own; someone else's file is refused (OtherOwner).
-FileProblem WriteDcfOutput(const std::filesystem::path& path, std::string_view text,
+FileProblem WriteDcfOutput(const std::filesystem::path& path, const FileContent& text,
                            std::filesystem::perms created);

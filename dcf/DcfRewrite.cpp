@@ -30,7 +30,7 @@ public:
     /// Why the entry may not be written; empty when it is stored.
     std::string Store(const DcfEntryWrite& write);
     void AddPendingValueSections();
-    std::string Apply() const;
+    DcfEditedText Apply() const;
 
     std::vector<DcfChange> changes;
 
@@ -167,27 +167,32 @@ void Rewriter::AddPendingValueSections() {
     }
 }
 
-std::string Rewriter::Apply() const {
+DcfEditedText Rewriter::Apply() const {
     std::vector<Edit> ordered = edits_;
     std::ranges::sort(ordered, [](const Edit& a, const Edit& b) {
         return a.offset != b.offset ? a.offset < b.offset : a.order < b.order;
     });
-    const std::string& text = document_.Text();
-    std::string result;
-    result.reserve(text.size() + 256);
+    auto added = std::make_shared<std::string>();
+    for (const Edit& edit : ordered) {
+        *added += edit.text;
+    }
+    const std::string_view text = document_.Text();
+    std::vector<std::string_view> pieces;
     std::size_t at = 0;
+    std::size_t addedAt = 0;
     for (const Edit& edit : ordered) {
         // Insertions may share a place; a replacement must have its bytes to itself.
         if (edit.offset < at) {
             throw std::logic_error("two changes of one place of the file at byte " +
                                    std::to_string(edit.offset));
         }
-        result.append(text, at, edit.offset - at);
-        result += edit.text;
+        pieces.push_back(text.substr(at, edit.offset - at));
+        pieces.push_back(std::string_view(*added).substr(addedAt, edit.text.size()));
+        addedAt += edit.text.size();
         at = edit.offset + edit.length;
     }
-    result.append(text, at, std::string::npos);
-    return result;
+    pieces.push_back(text.substr(at));
+    return {document_.SharedText(), std::move(added), std::move(pieces)};
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DcfDocument.h"
+#include "files/FileContent.h"
 #include "signature/MessageLanguage.h"
 #include "signature/ObjectDictionary.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,12 +30,31 @@ struct DcfChange {
     std::string after;
 };
 
+/// A file's text with values replaced and lines added: pieces of the text as read, which it keeps
+/// alive, and of the new texts, one after the other, so that a large file is never held twice.
+class DcfEditedText {
+public:
+    DcfEditedText() = default;
+    DcfEditedText(std::shared_ptr<const std::string> original,
+                  std::shared_ptr<const std::string> added, std::vector<std::string_view> pieces)
+        : original_(std::move(original)), added_(std::move(added)), content_(std::move(pieces)) {}
+
+    const FileContent& Content() const noexcept { return content_; }
+    std::string Joined() const { return content_.Joined(); }
+    bool empty() const noexcept { return content_.Size() == 0; }
+
+private:
+    std::shared_ptr<const std::string> original_;
+    std::shared_ptr<const std::string> added_;
+    FileContent content_{std::vector<std::string_view>{}};
+};
+
 struct DcfRewrite {
     /// Nothing when every entry is in the file and may be written; else the first one that is not
     /// or may not, and why.
     std::optional<ObjectEntry> refusedEntry;
     std::string refusal;
-    std::string text;
+    DcfEditedText text;
     std::vector<DcfChange> changes;
 };
 

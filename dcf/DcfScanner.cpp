@@ -20,31 +20,62 @@ bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
+/// Where the first line end at or after from stands, or the piece's size.
+std::size_t LineEndFrom(std::string_view piece, std::size_t from) {
+    const auto end =
+        std::find_if(piece.begin() + static_cast<std::ptrdiff_t>(from), piece.end(), IsLineEnd);
+    return static_cast<std::size_t>(end - piece.begin());
+}
+
 /// Bits below bit.
 constexpr std::uint64_t Below(std::size_t bit) {
     return bit >= kBlockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
 }
 
-/// Where bytes equal to c stand in the 64 bytes at p.
+/// The bits set. std::popcount becomes a library call where the processor's instruction may be
+/// missing (plain x86-64); this is a handful of instructions inline.
+constexpr std::size_t CountBits(std::uint64_t bits) {
+    bits -= bits >> 1 & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+}
+
+/// Where line feeds, carriage returns and "[" stand in 64 bytes: bit i for byte i.
+struct BlockMasks {
+    std::uint64_t lineFeeds = 0;
+    std::uint64_t returns = 0;
+    std::uint64_t brackets = 0;
+};
+
 #ifdef KVX_SCAN_WITH_SSE2
-std::uint64_t Matches(const char* p, char c) {
-    const __m128i wanted = _mm_set1_epi8(c);
-    std::uint64_t mask = 0;
+BlockMasks Classify(const char* block) {
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i bracket = _mm_set1_epi8('[');
+    BlockMasks masks;
     for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-        const auto bits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        mask |= static_cast<std::uint64_t>(bits) << (16 * part);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        const auto bits = [&](__m128i wanted) {
+            const auto found =
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+            return static_cast<std::uint64_t>(found) << (16 * part);
+        };
+        masks.lineFeeds |= bits(lineFeed);
+        masks.returns |= bits(carriageReturn);
+        masks.brackets |= bits(bracket);
     }
-    return mask;
+    return masks;
 }
 #else
-std::uint64_t Matches(const char* p, char c) {
-    std::uint64_t mask = 0;
+BlockMasks Classify(const char* block) {
+    BlockMasks masks;
     for (std::size_t i = 0; i < kBlockSize; ++i) {
-        mask |= static_cast<std::uint64_t>(p[i] == c) << i;
+        masks.lineFeeds |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+        masks.returns |= static_cast<std::uint64_t>(block[i] == '\r') << i;
+        masks.brackets |= static_cast<std::uint64_t>(block[i] == '[') << i;
     }
-    return mask;
+    return masks;
 }
 #endif
 
@@ -92,13 +123,15 @@ std::string_view DcfScanner::FirstLineEnd() const {
 void DcfScanner::ScanBlock(std::string_view piece, std::size_t at) {
     const std::size_t length = std::min(kBlockSize, piece.size() - at);
     const char* block = piece.data() + at;
-    char padded[kBlockSize] = {};
+    char padded[kBlockSize];
     if (length < kBlockSize) {
         std::memcpy(padded, block, length);
+        std::memset(padded + length, 0, kBlockSize - length);
         block = padded;
     }
-    const std::uint64_t lineFeeds = Matches(block, '\n');
-    const std::uint64_t returns = Matches(block, '\r');
+    const BlockMasks masks = Classify(block);
+    const std::uint64_t lineFeeds = masks.lineFeeds;
+    const std::uint64_t returns = masks.returns;
     const std::uint64_t afterReturns = returns << 1 | static_cast<std::uint64_t>(afterReturn_);
     // A "\r" ends its line; a "\n" does unless it completes a "\r\n".
     const std::uint64_t lineEnds = returns | (lineFeeds & ~afterReturns);
@@ -108,15 +141,20 @@ void DcfScanner::ScanBlock(std::string_view piece, std::size_t at) {
     if (firstLineEnd_.empty() && !firstReturnOpen_ && lineEnds != 0) {
         NoteFirstLineEnd(lineEnds, block, length);
     }
-    for (std::uint64_t brackets = Matches(block, '[') & Below(length); brackets != 0;
+    for (std::uint64_t brackets = masks.brackets & Below(length); brackets != 0;
          brackets &= brackets - 1) {
         const auto bit = static_cast<std::size_t>(std::countr_zero(brackets));
-        if ((lineStarts >> bit & 1) != 0 || OpensLineAfterBlanks(piece, at + bit)) {
-            const auto before = static_cast<std::size_t>(std::popcount(lineEnds & Below(bit)));
-            ReadSectionLine(piece, at + bit, lineEnds_ + before + 1);
+        if ((lineStarts >> bit & 1) == 0 && !OpensLineAfterBlanks(piece, at + bit)) {
+            continue;
         }
+        // The line most often ends in the same block.
+        const std::uint64_t endsAfter = (lineFeeds | returns) & ~Below(bit + 1) & Below(length);
+        const std::size_t lineEnd = endsAfter != 0
+                                        ? at + static_cast<std::size_t>(std::countr_zero(endsAfter))
+                                        : LineEndFrom(piece, at + length);
+        ReadSectionLine(piece, at + bit, lineEnd, lineEnds_ + CountBits(lineEnds & Below(bit)) + 1);
     }
-    lineEnds_ += static_cast<std::size_t>(std::popcount(lineEnds));
+    lineEnds_ += CountBits(lineEnds);
     afterReturn_ = (returns >> (length - 1) & 1) != 0;
     afterLineEnd_ = ((returns | lineFeeds) >> (length - 1) & 1) != 0;
 }
@@ -132,18 +170,16 @@ bool DcfScanner::OpensLineAfterBlanks(std::string_view piece, std::size_t at) co
     return IsLineEnd(piece[start - 1]) || offset_ + start == FirstLineStart();
 }
 
-void DcfScanner::ReadSectionLine(std::string_view piece, std::size_t at, std::size_t number) {
-    const auto end =
-        std::find_if(piece.begin() + static_cast<std::ptrdiff_t>(at), piece.end(), IsLineEnd);
+void DcfScanner::ReadSectionLine(std::string_view piece, std::size_t at, std::size_t lineEnd,
+                                 std::size_t number) {
     DcfSectionLine line;
     line.number = number;
     line.offset = offset_ + at;
-    if (end != piece.end()) {
+    if (lineEnd < piece.size()) {
         if (wanted_) {
             SendContent(piece, at);
         }
         sentFrom_ = at;
-        const auto lineEnd = static_cast<std::size_t>(end - piece.begin());
         EndSectionLine(piece.substr(at, lineEnd - at), false, line);
         return;
     }

@@ -54,9 +54,10 @@ private:
     void ScanBlock(std::string_view piece, std::size_t at);
     /// Whether the "[" at piece[at], not at a line start, has only blanks before it on its line.
     bool OpensLineAfterBlanks(std::string_view piece, std::size_t at) const;
-    /// Reads the section line whose "[" stands at piece[at], or starts holding it when it runs on
-    /// into the next piece.
-    void ReadSectionLine(std::string_view piece, std::size_t at, std::size_t number);
+    /// Reads the section line whose "[" stands at piece[at] and that ends at lineEnd, or starts
+    /// holding it when it runs on into the next piece (lineEnd is the piece's size).
+    void ReadSectionLine(std::string_view piece, std::size_t at, std::size_t lineEnd,
+                         std::size_t number);
     void ContinueSectionLine(std::string_view piece);
     void HoldSectionLine(std::string_view part);
     void EndSectionLine(std::string_view text, bool closedLater, DcfSectionLine line);

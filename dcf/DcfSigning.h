@@ -17,7 +17,7 @@ struct DcfSigning {
     };
     Outcome outcome = Outcome::Refused;
     /// The signed file, when Signed.
-    std::string text;
+    DcfEditedText text;
     std::vector<DcfChange> changes;
     /// Why it was refused.
     std::string message;

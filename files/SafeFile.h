@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FileContent.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +94,13 @@ struct FileAsRead {
 /// the path, never waits on a FIFO and never opens a device.
 FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
 
+/// Reads as ReadRegularFile does, but hands the content to consume piece by piece (at most a
+/// mebibyte each, 128 KiB where the system allows) and keeps none of it: the result's bytes stay
+/// empty. A file that proves larger than the limit on the way is refused after some pieces went
+/// out.
+FileBytes ReadRegularFileInPieces(const std::filesystem::path& path, std::size_t limit,
+                                  const std::function<void(std::string_view)>& consume);
+
 /// Permissions of the settings file when the program creates it: every user may save into it.
 inline constexpr std::filesystem::perms kSharedFilePermissions =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
@@ -117,7 +127,7 @@ struct WriteRules {
 /// path is refused, never followed. Where the caller may replace the file and give the new one
 /// its owner and group, readers see either the old or the new content, never a mix; elsewhere it
 /// is written in place, its new length reserved first, so that a full disk leaves it whole.
-FileProblem ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileContent& bytes,
                                const WriteRules& rules = {});
 
 /// Why, in words for a message after "cannot read FILE: " or "cannot write FILE: ": English, or
@@ -128,4 +138,4 @@ std::string_view DescribeFileProblem(FileProblem problem, bool german = false);
 /// temporary name, readable and writable by every user, or nothing on failure. Tests call it alone
 /// to stop where a crash would.
 std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& path,
-                                                          std::string_view bytes);
+                                                          const FileContent& bytes);

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,9 @@ constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
 /// Large enough that a file of many MiB takes few calls.
 constexpr std::size_t kReadChunk = 1 << 20;
+/// A piece read for a caller that reads on as it goes: small enough that the bytes the system
+/// copies in are still in the processor's cache when the caller reads them.
+constexpr std::size_t kReadPiece = 128 * 1024;
 
 /// Owns an open file descriptor.
 class Descriptor {
@@ -54,8 +58,8 @@ private:
     int fd_;
 };
 
-/// 0, or the error that stopped the write.
-int WriteAt(int fd, std::string_view bytes, off_t offset) {
+/// 0, or the error that stopped the write; offset moves on past what was written.
+int WritePieceAt(int fd, std::string_view bytes, off_t& offset) {
     while (!bytes.empty()) {
         const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR) {
@@ -66,6 +70,15 @@ int WriteAt(int fd, std::string_view bytes, off_t offset) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
+    }
+    return 0;
+}
+
+int WriteAt(int fd, const FileContent& bytes, off_t offset) {
+    for (const std::string_view piece : bytes.Pieces()) {
+        if (const int error = WritePieceAt(fd, piece, offset); error != 0) {
+            return error;
+        }
     }
     return 0;
 }
@@ -244,7 +257,7 @@ bool TakeOver(int fd, const Heir& heir) {
 
 /// The new file is created with O_EXCL under a fresh name, so nothing planted can be opened in its
 /// place, and is synced before anyone may rename it.
-StepResult WriteTemporary(const std::filesystem::path& path, std::string_view bytes,
+StepResult WriteTemporary(const std::filesystem::path& path, const FileContent& bytes,
                           const Heir& heir, std::string& name) {
     name = TemporaryTemplate(path);
     Descriptor fd(::mkstemp(name.data()));
@@ -268,7 +281,7 @@ StepResult WriteTemporary(const std::filesystem::path& path, std::string_view by
 /// Checked right before the file is changed, after the slow part of the write.
 using LastCheck = std::function<FileProblem()>;
 
-StepResult ReplaceByRename(const std::filesystem::path& path, std::string_view bytes,
+StepResult ReplaceByRename(const std::filesystem::path& path, const FileContent& bytes,
                            const Heir& heir, const LastCheck& lastCheck) {
     std::string temporary;
     const StepResult written = WriteTemporary(path, bytes, heir, temporary);
@@ -292,17 +305,18 @@ StepResult ReplaceByRename(const std::filesystem::path& path, std::string_view b
 /// old and new bytes, which the folder's rules leave no way to avoid. The bytes past the old end
 /// go first, so that a full disk stops the write while the old content is still whole; the file
 /// is cut after the new bytes, so it is never empty on the way.
-FileProblem UpdateInPlace(Descriptor& fd, std::size_t oldSize, std::string_view bytes) {
-    if (bytes.size() > oldSize) {
-        const int error = WriteAt(fd.Get(), bytes.substr(oldSize), static_cast<off_t>(oldSize));
+FileProblem UpdateInPlace(Descriptor& fd, std::size_t oldSize, const FileContent& bytes) {
+    if (bytes.Size() > oldSize) {
+        const int error =
+            WriteAt(fd.Get(), bytes.Part(oldSize, bytes.Size()), static_cast<off_t>(oldSize));
         if (error != 0) {
             return ::ftruncate(fd.Get(), static_cast<off_t>(oldSize)) == 0
                        ? ProblemOf(error)
                        : FileProblem::PartlyWritten;
         }
     }
-    if (WriteAt(fd.Get(), bytes.substr(0, oldSize), 0) != 0 ||
-        ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0 ||
+    if (WriteAt(fd.Get(), bytes.Part(0, oldSize), 0) != 0 ||
+        ::ftruncate(fd.Get(), static_cast<off_t>(bytes.Size())) != 0 || ::fsync(fd.Get()) != 0 ||
         !fd.Close()) {
         return FileProblem::PartlyWritten;
     }
@@ -322,7 +336,7 @@ FileProblem SameAsRead(int fd, const FileAsRead& read) {
                                                                       : FileProblem::Changed;
 }
 
-FileProblem CreateFile(const std::filesystem::path& path, std::string_view bytes,
+FileProblem CreateFile(const std::filesystem::path& path, const FileContent& bytes,
                        const WriteRules& rules) {
     if (rules.read) {
         return FileProblem::Changed;
@@ -339,8 +353,13 @@ FileProblem CreateFile(const std::filesystem::path& path, std::string_view bytes
 
 } // namespace
 
-FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) {
-    struct stat file {};
+namespace {
+
+/// Opens the regular file at path for reading, fd its descriptor and file its status; the
+/// outcome and problem say why not.
+FileBytes OpenToRead(const std::filesystem::path& path, std::size_t limit, int& fd,
+                     struct stat& file) {
+    fd = -1;
     // lstat first, so that a device is not even opened; fstat below closes the gap to the open.
     if (::lstat(path.c_str(), &file) != 0) {
         const FileProblem problem = ProblemOf(errno);
@@ -356,26 +375,62 @@ FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) 
     if (problem != FileProblem::None) {
         return {ReadOutcome::Refused, {}, problem, {}};
     }
-    Descriptor fd(::open(path.c_str(), O_RDONLY | kOpenFlags));
-    if (!fd.Valid()) {
+    fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+    if (fd < 0) {
         problem = ProblemOf(errno);
         return {problem == FileProblem::Missing ? ReadOutcome::Missing : ReadOutcome::Refused,
                 {},
                 problem,
                 {}};
     }
-    FileBytes result{ReadOutcome::Read, {}, FileProblem::None, {}};
-    if (::fstat(fd.Get(), &file) != 0 || ProblemOfFile(file) != FileProblem::None) {
+    if (::fstat(fd, &file) != 0 || ProblemOfFile(file) != FileProblem::None) {
         return {ReadOutcome::Refused, {}, FileProblem::NotRegular, {}};
     }
-    if (!ReadAtMost(fd.Get(), limit, static_cast<std::size_t>(file.st_size), result.bytes)) {
+    return {ReadOutcome::Read, {}, FileProblem::None, StampOf(file)};
+}
+
+} // namespace
+
+FileBytes ReadRegularFile(const std::filesystem::path& path, std::size_t limit) {
+    int opened = -1;
+    struct stat file {};
+    FileBytes result = OpenToRead(path, limit, opened, file);
+    const Descriptor fd(opened);
+    if (result.outcome == ReadOutcome::Read &&
+        !ReadAtMost(fd.Get(), limit, static_cast<std::size_t>(file.st_size), result.bytes)) {
         return {ReadOutcome::Refused, {}, FileProblem::TooLarge, {}};
     }
-    result.stamp = StampOf(file);
     return result;
 }
 
-FileProblem ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+FileBytes ReadRegularFileInPieces(const std::filesystem::path& path, std::size_t limit,
+                                  const std::function<void(std::string_view)>& consume) {
+    int opened = -1;
+    struct stat file {};
+    FileBytes result = OpenToRead(path, limit, opened, file);
+    const Descriptor fd(opened);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    for (std::size_t total = 0; result.outcome == ReadOutcome::Read;) {
+        // One byte past the limit is asked for, so that a file grown since is noticed.
+        const std::size_t room = std::min(kReadPiece, limit + 1 - total);
+        ssize_t count = 0;
+        do {
+            count = ::read(fd.Get(), buffer.get(), room);
+        } while (count < 0 && errno == EINTR);
+        if (count == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+        if (count < 0 || total > limit) {
+            return {
+                ReadOutcome::Refused, {}, count < 0 ? ProblemOf(errno) : FileProblem::TooLarge, {}};
+        }
+        consume(std::string_view(buffer.get(), static_cast<std::size_t>(count)));
+    }
+    return result;
+}
+
+FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileContent& bytes,
                                const WriteRules& rules) {
     if (rules.removeStaleTemporaries) {
         RemoveStaleTemporaries(path);
@@ -420,7 +475,7 @@ FileProblem ReplaceFileContent(const std::filesystem::path& path, std::string_vi
 }
 
 std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& path,
-                                                          std::string_view bytes) {
+                                                          const FileContent& bytes) {
     std::string name;
     const Heir heir{kSharedFileMode, std::nullopt};
     if (WriteTemporary(path, bytes, heir, name).step != Step::Done) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <system_error>
 
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNameAttempts = 16;
+/// Bytes read at once.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 constexpr std::string_view kNameCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string RandomCharacters() {
@@ -126,7 +129,7 @@ bool IsReadOnly(const fs::path& path) {
 
 /// A new file with the bytes, on the disk before it takes the old file's place, so that a crash
 /// leaves the old content or the new one.
-FileProblem WriteBytes(const fs::path& name, std::string_view bytes) {
+FileProblem WriteBytes(const fs::path& name, const FileContent& bytes) {
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -134,12 +137,14 @@ FileProblem WriteBytes(const fs::path& name, std::string_view bytes) {
     }
     constexpr std::size_t kLargestWrite = 1U << 30;
     DWORD error = ERROR_SUCCESS;
-    for (std::size_t done = 0; done < bytes.size() && error == ERROR_SUCCESS;) {
-        const auto size = static_cast<DWORD>(std::min(bytes.size() - done, kLargestWrite));
-        DWORD written = 0;
-        error = WriteFile(file, bytes.data() + done, size, &written, nullptr) ? ERROR_SUCCESS
-                                                                              : GetLastError();
-        done += written;
+    for (const std::string_view piece : bytes.Pieces()) {
+        for (std::size_t done = 0; done < piece.size() && error == ERROR_SUCCESS;) {
+            const auto size = static_cast<DWORD>(std::min(piece.size() - done, kLargestWrite));
+            DWORD written = 0;
+            error = WriteFile(file, piece.data() + done, size, &written, nullptr) ? ERROR_SUCCESS
+                                                                                  : GetLastError();
+            done += written;
+        }
     }
     if (error == ERROR_SUCCESS && !FlushFileBuffers(file)) {
         error = GetLastError();
@@ -182,9 +187,11 @@ bool IsReadOnly(const fs::path&) {
     return false;
 }
 
-FileProblem WriteBytes(const fs::path& name, std::string_view bytes) {
+FileProblem WriteBytes(const fs::path& name, const FileContent& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (const std::string_view piece : bytes.Pieces()) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
     out.close();
     return out ? FileProblem::None : FileProblem::Failed;
 }
@@ -228,8 +235,16 @@ FileProblem SameAsRead(const fs::path& path, const std::optional<FileAsRead>& re
     if (!read) {
         return FileProblem::None;
     }
-    const FileBytes now = ReadRegularFile(path, read->bytes.size());
-    return now.outcome == ReadOutcome::Read && now.stamp == read->stamp && now.bytes == read->bytes
+    // Piece by piece, so that a large file is not held twice.
+    std::size_t at = 0;
+    bool same = true;
+    const FileBytes now =
+        ReadRegularFileInPieces(path, read->bytes.size(), [&](std::string_view piece) {
+            same = same && read->bytes.substr(at, piece.size()) == piece;
+            at += piece.size();
+        });
+    return now.outcome == ReadOutcome::Read && now.stamp == read->stamp && same &&
+                   at == read->bytes.size()
                ? FileProblem::None
                : FileProblem::Changed;
 }
@@ -272,7 +287,7 @@ fs::perms PermissionsFor(const fs::file_status& status, fs::perms created) {
     return fs::exists(status) ? status.permissions() & fs::perms::all : created;
 }
 
-FileProblem WriteNewFile(const fs::path& name, std::string_view bytes, fs::perms permissions) {
+FileProblem WriteNewFile(const fs::path& name, const FileContent& bytes, fs::perms permissions) {
     std::error_code error;
     FileProblem problem = WriteBytes(name, bytes);
     if (problem == FileProblem::None) {
@@ -291,7 +306,7 @@ struct Temporary {
     FileProblem problem = FileProblem::None;
 };
 
-Temporary WriteTemporary(const fs::path& path, std::string_view bytes, fs::perms permissions) {
+Temporary WriteTemporary(const fs::path& path, const FileContent& bytes, fs::perms permissions) {
     fs::path name = FreshNameBeside(path);
     if (name.empty()) {
         return {{}, FileProblem::Failed};
@@ -302,7 +317,8 @@ Temporary WriteTemporary(const fs::path& path, std::string_view bytes, fs::perms
 
 } // namespace
 
-FileBytes ReadRegularFile(const fs::path& path, std::size_t limit) {
+FileBytes ReadRegularFileInPieces(const fs::path& path, std::size_t limit,
+                                  const std::function<void(std::string_view)>& consume) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found) {
@@ -315,22 +331,47 @@ FileBytes ReadRegularFile(const fs::path& path, std::size_t limit) {
     if (problem != FileProblem::None) {
         return {ReadOutcome::Refused, {}, problem, {}};
     }
-    // One byte more than the limit is asked for, so that a file grown since is noticed.
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         return {ReadOutcome::Refused, {}, FileProblem::PermissionDenied, {}};
     }
-    FileBytes result{ReadOutcome::Read, std::string(limit + 1, '\0'), FileProblem::None,
-                     StampOf(path)};
-    in.read(result.bytes.data(), static_cast<std::streamsize>(result.bytes.size()));
-    if (in.bad() || !in.eof()) {
-        return {ReadOutcome::Refused, {}, FileProblem::TooLarge, {}};
+    const FileBytes result{ReadOutcome::Read, {}, FileProblem::None, StampOf(path)};
+    std::string piece(kReadPiece, '\0');
+    for (std::size_t total = 0; in;) {
+        // One byte more than the limit is asked for, so that a file grown since is noticed.
+        in.read(piece.data(),
+                static_cast<std::streamsize>(std::min(kReadPiece, limit + 1 - total)));
+        const auto count = static_cast<std::size_t>(in.gcount());
+        total += count;
+        if (in.bad() || total > limit) {
+            return {ReadOutcome::Refused,
+                    {},
+                    in.bad() ? FileProblem::Failed : FileProblem::TooLarge,
+                    {}};
+        }
+        if (count > 0) {
+            consume(std::string_view(piece.data(), count));
+        }
     }
-    result.bytes.resize(static_cast<std::size_t>(in.gcount()));
     return result;
 }
 
-FileProblem ReplaceFileContent(const fs::path& path, std::string_view bytes,
+FileBytes ReadRegularFile(const fs::path& path, std::size_t limit) {
+    std::string bytes;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error) {
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));
+    }
+    FileBytes result = ReadRegularFileInPieces(
+        path, limit, [&bytes](std::string_view piece) { bytes.append(piece); });
+    if (result.outcome == ReadOutcome::Read) {
+        result.bytes = std::move(bytes);
+    }
+    return result;
+}
+
+FileProblem ReplaceFileContent(const fs::path& path, const FileContent& bytes,
                                const WriteRules& rules) {
     if (rules.removeStaleTemporaries) {
         RemoveStaleTemporaries(path);
@@ -357,7 +398,7 @@ FileProblem ReplaceFileContent(const fs::path& path, std::string_view bytes,
     return problem;
 }
 
-std::optional<fs::path> WriteTemporaryBeside(const fs::path& path, std::string_view bytes) {
+std::optional<fs::path> WriteTemporaryBeside(const fs::path& path, const FileContent& bytes) {
     Temporary temporary = WriteTemporary(path, bytes, kSharedFilePermissions);
     if (temporary.problem != FileProblem::None) {
         return std::nullopt;

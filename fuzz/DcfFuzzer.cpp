@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DcfSigning signing = SignDcf(document, nodeId);
     const std::string violation = signed_file_property::Violation(text, signing, checks, nodeId);
     if (!violation.empty()) {
-        Fail(violation, text, signing.text);
+        Fail(violation, text, signing.text.Joined());
     }
     return 0;
 }

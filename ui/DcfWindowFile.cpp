@@ -157,7 +157,7 @@ DcfSigning SignedWithFields(ConfigurationWindow& window, const DcfDocument& docu
     if (parameters.refusedEntry) {
         Fail(FileText::NotWritten, QString::fromStdString(parameters.refusal));
     }
-    DcfSigning signing = SignDcf(DcfDocument(parameters.text), nodeId, CoreLanguage());
+    DcfSigning signing = SignDcf(DcfDocument(parameters.text.Joined()), nodeId, CoreLanguage());
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         Fail(FileText::NotWritten, QString::fromStdString(signing.message));
     }
@@ -348,7 +348,7 @@ bool DcfWindowFile::Save() {
         return false;
     }
     const FileProblem problem =
-        WriteDcfFile(path_, signing.text, FileAsRead{read.stamp, read.document.Text()});
+        WriteDcfFile(path_, signing.text.Content(), FileAsRead{read.stamp, read.document.Text()});
     if (problem == FileProblem::Changed) {
         if (OpenAgainOffered(&window_.DialogParent(), path_)) {
             Open(path_);
@@ -360,9 +360,10 @@ bool DcfWindowFile::Save() {
             problem == FileProblem::PartlyWritten ? FileText::WriteBrokeOff : FileText::CannotWrite;
         throw Exception(Text(text).arg(PathText(path_), ProblemText(problem)).toStdString());
     }
-    opened_.emplace(signing.text);
+    opened_.emplace(signing.text.Joined());
     Inform(&window_.DialogParent(),
-           Text(ChecksRight(signing.text) ? FileText::SavedAndChecked : FileText::SavedNotAllRight)
+           Text(ChecksRight(signing.text.Joined()) ? FileText::SavedAndChecked
+                                                   : FileText::SavedNotAllRight)
                .arg(PathText(path_)));
     return true;
 }

@@ -36,7 +36,8 @@ TEST(DcfSigning, ChangedParameters_OnlySignatureLinesDifferAndCheckOk) {
     EXPECT_EQ(signing.changes[0].before, "0x4A1E");
 
     const auto before = Lines(text);
-    const auto after = Lines(signing.text);
+    const std::string signedText = signing.text.Joined();
+    const auto after = Lines(signedText);
     ASSERT_EQ(before.size(), after.size());
     std::vector<std::string> differing;
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -48,7 +49,7 @@ TEST(DcfSigning, ChangedParameters_OnlySignatureLinesDifferAndCheckOk) {
     EXPECT_TRUE(differing[0].starts_with("1=0x")) << differing[0];
     EXPECT_TRUE(differing[1].starts_with("ParameterValue=0x")) << differing[1];
     EXPECT_TRUE(differing[2].ends_with("\r"));
-    for (const DcfSignatureCheck& check : Checked(signing.text)) {
+    for (const DcfSignatureCheck& check : Checked(signing.text.Joined())) {
         EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name;
     }
 }
@@ -86,11 +87,13 @@ TEST(DcfSigning, MissingValues_AddedInTheFilesForm) {
     text = Replaced(text, "PDOMapping=0\r\nParameterValue=0xBB6D\r\n", "PDOMapping=0\r\n");
     const DcfSigning signing = Signed(text);
     ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
-    EXPECT_NE(signing.text.find("PDOMapping=0\r\n\r\n[13FFValue]\r\nNrOfEntries=2\r\n1=0x4A1E\r\n"
-                                "2=0xB5BA\r\n\r\n"),
+    EXPECT_NE(signing.text.Joined().find(
+                  "PDOMapping=0\r\n\r\n[13FFValue]\r\nNrOfEntries=2\r\n1=0x4A1E\r\n"
+                  "2=0xB5BA\r\n\r\n"),
               std::string::npos);
-    EXPECT_NE(signing.text.find("PDOMapping=0\r\nParameterValue=0xBB6D\r\n"), std::string::npos);
-    for (const DcfSignatureCheck& check : Checked(signing.text)) {
+    EXPECT_NE(signing.text.Joined().find("PDOMapping=0\r\nParameterValue=0xBB6D\r\n"),
+              std::string::npos);
+    for (const DcfSignatureCheck& check : Checked(signing.text.Joined())) {
         EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name;
     }
 }
@@ -106,7 +109,7 @@ TEST(DcfSigning, MissingValueInALoneCrFile_AddedWithoutABlankLine) {
     }
     const DcfSigning signing = Signed(text);
     ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
-    EXPECT_NE(signing.text.find("PDOMapping=0\rParameterValue=0xBB6D\r\r[61FFsub2]"),
+    EXPECT_NE(signing.text.Joined().find("PDOMapping=0\rParameterValue=0xBB6D\r\r[61FFsub2]"),
               std::string::npos);
 }
 
@@ -116,7 +119,7 @@ TEST(DcfSigning, CompactKeyWrittenOtherwise_ReplacedWhereItStands) {
     const std::string text = Replaced(SignedFile(), "1=0x4A1E", "01=0x1111");
     const DcfSigning signing = Signed(text);
     ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
-    EXPECT_EQ(signing.text, SignedFile().replace(SignedFile().find("1=0x4A1E"), 1, "01"));
+    EXPECT_EQ(signing.text.Joined(), SignedFile().replace(SignedFile().find("1=0x4A1E"), 1, "01"));
 }
 
 TEST(DcfSigning, CompactCountFollowsTheKeys) {
@@ -125,8 +128,9 @@ TEST(DcfSigning, CompactCountFollowsTheKeys) {
                                 "NrOfEntries=7\r\n1=0x4A1E\r\n");
     const DcfSigning signing = Signed(text);
     ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
-    EXPECT_NE(signing.text.find("NrOfEntries=2\r\n1=0x4A1E\r\n2=0xB5BA\r\n"), std::string::npos);
-    EXPECT_EQ(Signed(signing.text).outcome, DcfSigning::Outcome::AlreadyCorrect);
+    EXPECT_NE(signing.text.Joined().find("NrOfEntries=2\r\n1=0x4A1E\r\n2=0xB5BA\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Signed(signing.text.Joined()).outcome, DcfSigning::Outcome::AlreadyCorrect);
 }
 
 TEST(DcfSigning, UnreliableEntries_RefusedAndNothingWritten) {

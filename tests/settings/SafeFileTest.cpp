@@ -206,3 +206,20 @@ TEST_F(SafeFileTest, ConcurrentWriters_FileAlwaysComplete) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileContent, PartsAcrossPieces_SameBytesAsTheWhole) {
+    const FileContent content(std::vector<std::string_view>{"ab", "", "cde", "f"});
+    const std::string whole = "abcdef";
+    ASSERT_EQ(content.Size(), whole.size());
+    for (std::size_t begin = 0; begin <= whole.size(); ++begin) {
+        for (std::size_t end = begin; end <= whole.size(); ++end) {
+            const FileContent part = content.Part(begin, end);
+            EXPECT_EQ(part.Joined(), whole.substr(begin, end - begin)) << begin << ".." << end;
+            EXPECT_EQ(part.Size(), end - begin);
+        }
+    }
+}
+
+} // namespace

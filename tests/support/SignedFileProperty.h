@@ -52,7 +52,8 @@ inline bool ValueReplaced(std::string_view before, std::string_view after,
 /// replaced; the other lines of after are added ones, which only a change without a line has.
 inline std::string OnlyNamedValuesChanged(std::string_view before, const DcfSigning& signing) {
     const auto old = Lines(before);
-    const auto now = Lines(signing.text);
+    const std::string after = signing.text.Joined();
+    const auto now = Lines(after);
     bool addsLines = false;
     for (const DcfChange& change : signing.changes) {
         addsLines = addsLines || change.line == 0;
@@ -83,11 +84,11 @@ inline std::string OnlyNamedValuesChanged(std::string_view before, const DcfSign
 inline std::string Violation(std::string_view before, const DcfSigning& signing,
                              const DcfChecks& checksBefore, std::optional<int> nodeId) {
     if (signing.outcome != DcfSigning::Outcome::Signed) {
-        return signing.text.empty() || signing.text == before
+        return signing.text.empty() || signing.text.Joined() == before
                    ? std::string()
                    : "a refused or needless signing changed the text";
     }
-    const DcfDocument signedFile(signing.text);
+    const DcfDocument signedFile(signing.text.Joined());
     const DcfChecks checks = CheckDcf(signedFile, nodeId);
     for (std::size_t i = 0; i < checks.size(); ++i) {
         if (checks[i].verdict != DcfVerdict::Ok && checks[i].verdict != DcfVerdict::Absent) {
