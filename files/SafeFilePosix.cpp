@@ -140,8 +140,12 @@ ssize_t ReadMore(int fd, std::string& bytes, std::size_t room) {
 bool ReadAtMost(int fd, std::size_t limit, std::size_t expected, std::string& bytes) {
     bytes.reserve(std::min(expected, limit) + 1);
     for (;;) {
-        // One byte past the limit is asked for, so that a file grown since is noticed.
-        const std::size_t room = std::min(kReadChunk, limit + 1 - bytes.size());
+        // One byte past the limit is asked for, so that a file grown since is noticed; and no
+        // more than the string holds while it has room, so that it is never copied to grow.
+        std::size_t room = std::min(kReadChunk, limit + 1 - bytes.size());
+        if (bytes.capacity() > bytes.size()) {
+            room = std::min(room, bytes.capacity() - bytes.size());
+        }
         const ssize_t count = ReadMore(fd, bytes, room);
         if (count <= 0) {
             return count == 0;
