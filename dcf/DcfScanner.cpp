@@ -139,7 +139,7 @@ void DcfScanner::ScanBlock(std::string_view piece, std::size_t at) {
     const std::uint64_t lineStarts =
         ((lineEnds | completions) << 1 | static_cast<std::uint64_t>(afterLineEnd_)) & ~completions;
     if (firstLineEnd_.empty() && !firstReturnOpen_ && lineEnds != 0) {
-        NoteFirstLineEnd(lineEnds, block, length);
+        NoteFirstLineEnd(piece, at + static_cast<std::size_t>(std::countr_zero(lineEnds)));
     }
     for (std::uint64_t brackets = masks.brackets & Below(length); brackets != 0;
          brackets &= brackets - 1) {
@@ -246,12 +246,11 @@ void DcfScanner::NoteByteOrderMark(std::string_view piece) {
     }
 }
 
-void DcfScanner::NoteFirstLineEnd(std::uint64_t lineEnds, const char* block, std::size_t length) {
-    const auto bit = static_cast<std::size_t>(std::countr_zero(lineEnds));
-    if (block[bit] == '\n') {
+void DcfScanner::NoteFirstLineEnd(std::string_view piece, std::size_t at) {
+    if (piece[at] == '\n') {
         firstLineEnd_ = "\n";
-    } else if (bit + 1 < length) {
-        firstLineEnd_ = block[bit + 1] == '\n' ? "\r\n" : "\r";
+    } else if (at + 1 < piece.size()) {
+        firstLineEnd_ = piece[at + 1] == '\n' ? "\r\n" : "\r";
     } else {
         firstReturnOpen_ = true;
     }

@@ -63,7 +63,8 @@ private:
     void EndSectionLine(std::string_view text, bool closedLater, DcfSectionLine line);
     void SendContent(std::string_view piece, std::size_t end);
     void NoteByteOrderMark(std::string_view piece);
-    void NoteFirstLineEnd(std::uint64_t lineEnds, const char* block, std::size_t length);
+    /// The line end at piece[at] is the text's first.
+    void NoteFirstLineEnd(std::string_view piece, std::size_t at);
     void NoteLineTail(std::string_view piece);
     /// Where the first line starts: after a byte-order mark, if any.
     std::size_t FirstLineStart() const;

@@ -3,10 +3,13 @@
 // A signed file must give "ok" for every signature it holds, read every parameter as before, sign
 // again to "nothing to write" and differ from the file only in the values the signing names.
 //
+// Read in pieces, as the check of a file on disk reads it, the text makes the same document.
+//
 // Input: one byte that gives the node-ID (0: none given), then the file's text.
 
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfSigning.h"
+#include "support/DcfDocumentSummary.h"
 #include "support/SignedFileProperty.h"
 
 #include <cstdint>
@@ -39,6 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<int> nodeId = NodeIdFrom(data[0]);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const DcfDocument document(text);
+    // The piece size from the node-ID byte: 1 to 256 bytes, cut anywhere in a line.
+    const std::size_t pieceSize = data[0] + std::size_t{1};
+    const std::string whole = dcf_document_summary::SummaryOf(document);
+    if (dcf_document_summary::SummaryOf(dcf_document_summary::ReadInPieces(text, pieceSize)) !=
+        whole) {
+        Fail("read in pieces of " + std::to_string(pieceSize) + " bytes, the text reads otherwise",
+             text, whole);
+    }
     const DcfChecks checks = CheckDcf(document, nodeId);
     const DcfSigning signing = SignDcf(document, nodeId);
     const std::string violation = signed_file_property::Violation(text, signing, checks, nodeId);

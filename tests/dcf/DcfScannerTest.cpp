@@ -2,6 +2,7 @@
 
 #include "common/IniText.h"
 #include "dcf/DcfDocument.h"
+#include "support/DcfDocumentSummary.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -11,9 +12,13 @@
 
 namespace {
 
+using dcf_document_summary::ReadInPieces;
+using dcf_document_summary::SummaryOf;
+
 /// A section line as found: name, line number, where its "[" stands.
 using Found = std::tuple<std::string, std::size_t, std::size_t>;
 
+/// The section lines found, and how the first line ends.
 class Recorder : public DcfScanSink {
 public:
     bool Section(const DcfSectionLine& line) override {
@@ -25,14 +30,15 @@ public:
     std::vector<Found> found;
 };
 
-std::vector<Found> Scanned(std::string_view text, std::size_t pieceSize) {
+std::pair<std::vector<Found>, std::string_view> Scanned(std::string_view text,
+                                                        std::size_t pieceSize) {
     Recorder recorder;
     DcfScanner scanner(recorder);
     for (std::size_t at = 0; at < text.size(); at += pieceSize) {
         scanner.Feed(text.substr(at, pieceSize));
     }
     scanner.Finish();
-    return recorder.found;
+    return {recorder.found, scanner.FirstLineEnd()};
 }
 
 /// The section lines as the INI text reader reads them, line by line.
@@ -51,7 +57,7 @@ std::vector<Found> ReadLineByLine(std::string_view text) {
 }
 
 /// Texts made of the characters that matter to lines and sections, in every piece size.
-TEST(DcfScanner, RandomTextsInPieces_SameSectionLinesAsLineByLine) {
+TEST(DcfScanner, RandomTextsInPieces_SameLinesAsLineByLine) {
     const std::string_view parts[] = {
         "[", "]", " ", "\t", "\r",           "\n",         "\r\n",
         "a", "1", "=", ";",  "\xEF\xBB\xBF", "[1301sub1]", std::string_view("\0", 1)};
@@ -62,7 +68,7 @@ TEST(DcfScanner, RandomTextsInPieces_SameSectionLinesAsLineByLine) {
         while (text.size() < length) {
             text += parts[random() % std::size(parts)];
         }
-        const std::vector<Found> expected = ReadLineByLine(text);
+        const auto expected = std::pair(ReadLineByLine(text), IniLineEnd(text, ""));
         for (const std::size_t pieceSize : {1, 2, 5, 63, 64, 65, 1000}) {
             ASSERT_EQ(Scanned(text, pieceSize), expected)
                 << "piece size " << pieceSize << ", text: " << testing::PrintToString(text);
@@ -74,42 +80,11 @@ TEST(DcfScanner, LongNames_CutAtTheLimit) {
     const std::string longest(kSectionNameMax, 'x');
     const std::string text = "[" + longest + "]\n[" + longest + "y]\n[" + longest + "yy\n";
     for (const std::size_t pieceSize : {1, 100, 4096}) {
-        const std::vector<Found> found = Scanned(text, pieceSize);
+        const std::vector<Found> found = Scanned(text, pieceSize).first;
         ASSERT_EQ(found.size(), 2u);
         EXPECT_EQ(std::get<0>(found[0]), longest);
         EXPECT_EQ(std::get<0>(found[1]), "<cut>");
     }
-}
-
-/// What a document says, in a form to compare.
-std::string Describe(const DcfDocument& document) {
-    std::string text = std::string(document.LineEnd()) + (document.HasObjectSection() ? "O" : "-");
-    for (const DcfSection& section : document.Sections()) {
-        text += "\n[" + section.name + "]@" + std::to_string(section.line) + " repeat " +
-                std::to_string(document.RepeatLine(section));
-        for (const DcfKey& key : section.keys) {
-            text += "\n  " + key.name + "=" + std::string(key.value) + "@" +
-                    std::to_string(key.line) + (DcfDocument::RepeatOf(section, key) ? "+" : "");
-        }
-    }
-    for (const DcfRepeat& repeat : document.Repeats()) {
-        text += "\nrepeat " + repeat.name + " " + std::to_string(repeat.firstLine) + " " +
-                std::to_string(repeat.repeatLine);
-    }
-    return text;
-}
-
-DcfDocument ReadInPieces(std::string_view text, std::size_t pieceSize) {
-    DcfDocument::PieceReader reader;
-    for (std::size_t at = 0; at < text.size(); at += pieceSize) {
-        reader.Feed(text.substr(at, pieceSize));
-    }
-    if (reader.Finish()) {
-        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
-            reader.FeedAgain(text.substr(at, pieceSize));
-        }
-    }
-    return reader.Document();
 }
 
 TEST(DcfDocument, ReadInPieces_SameAsWhole) {
@@ -121,9 +96,9 @@ TEST(DcfDocument, ReadInPieces_SameAsWhole) {
         "[1301sub1\n[1301sub2] tail\nk=[1301sub3]\n\t [1301sub4]\nk=1\n[1301sub4]",
     };
     for (const std::string& text : texts) {
-        const std::string whole = Describe(DcfDocument(text));
+        const std::string whole = SummaryOf(DcfDocument(text));
         for (const std::size_t pieceSize : {1, 2, 3, 7, 64, 65, 4096}) {
-            EXPECT_EQ(Describe(ReadInPieces(text, pieceSize)), whole)
+            EXPECT_EQ(SummaryOf(ReadInPieces(text, pieceSize)), whole)
                 << "piece size " << pieceSize << "\n"
                 << text;
         }
