@@ -396,17 +396,15 @@ void DcfDocument::Builder::ReadKeys(std::string_view text, std::size_t from) {
     DcfSection& section = document_.sections_.back();
     bool first = true;
     for (const IniLine& line : IniLines(text, from, section.line)) {
-        if (line.kind == IniLineKind::Section && !std::exchange(first, false)) {
+        if (line.kind == IniLineKind::Section && !first) {
             break;
         }
-        first = false;
-        if (line.kind == IniLineKind::Section || line.kind == IniLineKind::Blank ||
-            line.kind == IniLineKind::Comment) {
-            continue;
+        // A new line of a section goes after its last line that says something (its section
+        // line at least), not after the blank lines and comments ahead of the next.
+        if (std::exchange(first, false) ||
+            (line.kind != IniLineKind::Blank && line.kind != IniLineKind::Comment)) {
+            section.contentEnd = line.end;
         }
-        // A new line of a section goes after its last line that says something, not after the
-        // blank lines and comments ahead of the next.
-        section.contentEnd = line.end;
         if (line.kind == IniLineKind::Key) {
             AddKey(text, line);
         }

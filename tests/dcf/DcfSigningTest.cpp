@@ -208,6 +208,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                      "PDOMapping=0\r\nParameterValue=0xBB6D\r\n",
                                                      "PDOMapping=0\r\n");
                                  }},
+                    PropertyCase{"StoredSignatureSectionWithoutKeys",
+                                 [](std::string text) {
+                                     return Replaced(std::move(text),
+                                                     "ParameterName=Speed configuration "
+                                                     "signature\r\nObjectType=0x7\r\nDataType="
+                                                     "0x0006\r\nAccessType=rw\r\nDefaultValue="
+                                                     "0\r\nPDOMapping=0\r\nParameterValue=0x5806"
+                                                     "\r\n",
+                                                     "");
+                                 }},
                     PropertyCase{"LoneCarriageReturns",
                                  [](std::string text) {
                                      return WithLoneCarriageReturns(
