@@ -316,6 +316,10 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
             .append("); the first counts");
         warnings.push_back(std::move(warning));
     }
+    if (document.RepeatsNotListed() > 0) {
+        warnings.push_back("and " + std::to_string(document.RepeatsNotListed()) +
+                           " more sections or keys given twice");
+    }
     if (document.NamesUnchecked()) {
         warnings.push_back("more sections with names that are not an entry's than are compared; "
                            "repeats among the later ones are not reported");

@@ -85,6 +85,14 @@ std::size_t EntryBit(const DcfSectionId& id) {
     return 2 * kObjectCount + (std::size_t{id.index} << 8 | id.sub);
 }
 
+/// What the kept sections of a file hold at most, far beyond what any device's entries need, so
+/// that a file takes little memory whatever it holds: the text from their section lines on, and
+/// their keys.
+constexpr std::size_t kKeptBytesMax = 4 * 1024 * 1024;
+constexpr std::size_t kKeptKeysMax = 0x10000;
+/// Repeats listed one by one, at most; the others are counted.
+constexpr std::size_t kRepeatsListed = 1000;
+
 /// Sections with other names whose repeats are looked for, at most: far more than any tool
 /// writes, and little memory however large the file.
 constexpr std::size_t kOtherNamesMax = 0x10000;
@@ -251,7 +259,7 @@ public:
         : document_(document), interest_(interest) {}
 
     bool Section(const DcfSectionLine& line) override;
-    void Content(std::string_view bytes) override { document_.copies_.back().append(bytes); }
+    void Content(std::string_view bytes) override;
     /// After the text.
     void Finish(std::string_view firstLineEnd);
 
@@ -273,7 +281,9 @@ private:
     };
 
     bool Keeps(std::string_view name, const std::optional<DcfSectionId>& id) const;
-    void AddKept(const DcfSectionLine& line, const std::optional<DcfSectionId>& id);
+    /// Whether the section is kept: the first of its name or entry, or the second, not a later.
+    bool AddKept(const DcfSectionLine& line, const std::optional<DcfSectionId>& id);
+    void NoteRepeat(DcfRepeat repeat);
     void NoteOther(const DcfSectionLine& line, const std::optional<DcfSectionId>& id);
     /// Reads the keys of the open kept section from its text, which starts at from.
     void ReadKeys(std::string_view text, std::size_t from);
@@ -284,6 +294,8 @@ private:
     DcfDocument& document_;
     const DcfInterest& interest_;
     bool copyOpen_ = false;
+    std::size_t keptBytes_ = 0;
+    std::size_t keptKeys_ = 0;
     /// Kept sections by entry, and by name for the named ones.
     std::unordered_map<std::uint32_t, Occurrences> keptEntries_;
     std::vector<std::pair<std::string, Occurrences>> keptNames_;
@@ -311,7 +323,9 @@ bool DcfDocument::Builder::Section(const DcfSectionLine& line) {
         NoteOther(line, id);
         return false;
     }
-    AddKept(line, id);
+    if (!AddKept(line, id)) {
+        return false;
+    }
     if (document_.HoldsText()) {
         ReadKeys(*document_.text_, line.offset);
         return false;
@@ -330,12 +344,9 @@ bool DcfDocument::Builder::Keeps(std::string_view name,
                                [name](std::string_view kept) { return SameName(kept, name); });
 }
 
-void DcfDocument::Builder::AddKept(const DcfSectionLine& line,
+bool DcfDocument::Builder::AddKept(const DcfSectionLine& line,
                                    const std::optional<DcfSectionId>& id) {
     const std::size_t place = document_.sections_.size();
-    document_.sections_.push_back({std::string(line.name), line.number, 0, {}});
-    document_.repeatLines_.push_back(0);
-    keys_.Clear();
     Occurrences* before = nullptr;
     if (id) {
         const auto [found, added] = keptEntries_.try_emplace(IdKey(*id), Occurrences{place, place});
@@ -352,14 +363,28 @@ void DcfDocument::Builder::AddKept(const DcfSectionLine& line,
             before = &found->second;
         }
     }
-    if (before == nullptr) {
-        return;
+    if (before != nullptr) {
+        NoteRepeat({std::string(line.name), document_.sections_[before->first].line, line.number});
+        std::size_t& repeatLine = document_.repeatLines_[before->latest];
+        repeatLine = repeatLine == 0 ? line.number : repeatLine;
+        // Only the first counts and the second tells where the repeat is: later ones are not kept.
+        if (before->latest != before->first) {
+            return false;
+        }
+        before->latest = place;
     }
-    std::size_t& repeatLine = document_.repeatLines_[before->latest];
-    repeatLine = repeatLine == 0 ? line.number : repeatLine;
-    before->latest = place;
-    document_.repeats_.push_back(
-        {std::string(line.name), document_.sections_[before->first].line, line.number});
+    document_.sections_.push_back({std::string(line.name), line.number, 0, {}});
+    document_.repeatLines_.push_back(0);
+    keys_.Clear();
+    return true;
+}
+
+void DcfDocument::Builder::NoteRepeat(DcfRepeat repeat) {
+    if (document_.repeats_.size() < kRepeatsListed) {
+        document_.repeats_.push_back(std::move(repeat));
+    } else {
+        ++document_.repeatsNotListed_;
+    }
 }
 
 void DcfDocument::Builder::NoteOther(const DcfSectionLine& line,
@@ -374,9 +399,11 @@ void DcfDocument::Builder::NoteOther(const DcfSectionLine& line,
         const std::size_t bit = EntryBit(*id);
         std::uint64_t& word = seen_.get()[bit / 64];
         const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-        if ((word & mask) != 0) {
+        if ((word & mask) != 0 && document_.repeats_.size() < kRepeatsListed) {
             unplaced_.emplace_back(document_.repeats_.size(), bit);
-            document_.repeats_.push_back({std::string(line.name), 0, line.number});
+        }
+        if ((word & mask) != 0) {
+            NoteRepeat({std::string(line.name), 0, line.number});
         }
         word |= mask;
         return;
@@ -388,15 +415,21 @@ void DcfDocument::Builder::NoteOther(const DcfSectionLine& line,
     }
     const auto [found, added] = otherNames_.try_emplace(hash, line.number);
     if (!added) {
-        document_.repeats_.push_back({std::string(line.name), found->second, line.number});
+        NoteRepeat({std::string(line.name), found->second, line.number});
     }
 }
 
 void DcfDocument::Builder::ReadKeys(std::string_view text, std::size_t from) {
     DcfSection& section = document_.sections_.back();
+    const std::size_t budget = kKeptBytesMax - keptBytes_;
     bool first = true;
     for (const IniLine& line : IniLines(text, from, section.line)) {
         if (line.kind == IniLineKind::Section && !first) {
+            break;
+        }
+        if (line.end - from > budget ||
+            (line.kind == IniLineKind::Key && keptKeys_ == kKeptKeysMax)) {
+            section.cut = true;
             break;
         }
         // A new line of a section goes after its last line that says something (its section
@@ -407,8 +440,12 @@ void DcfDocument::Builder::ReadKeys(std::string_view text, std::size_t from) {
         }
         if (line.kind == IniLineKind::Key) {
             AddKey(text, line);
+            ++keptKeys_;
         }
     }
+    // What the kept sections hold from one section line to the last line that says something,
+    // counted alike whether the text is held or copied.
+    keptBytes_ += section.cut ? budget : section.contentEnd - from;
 }
 
 void DcfDocument::Builder::AddKey(std::string_view text, const IniLine& line) {
@@ -421,15 +458,25 @@ void DcfDocument::Builder::AddKey(std::string_view text, const IniLine& line) {
     section.keys.push_back(std::move(key));
     if (const auto before = keys_.Record(section.keys, place)) {
         section.keys[before->latest].repeatIndex = place;
-        document_.repeats_.push_back({section.name + "/" + std::string(line.name),
-                                      section.keys[before->first].line, line.number});
+        NoteRepeat({section.name + "/" + std::string(line.name), section.keys[before->first].line,
+                    line.number});
     }
+}
+
+void DcfDocument::Builder::Content(std::string_view bytes) {
+    // One byte past what may still be kept tells a section that is too large.
+    std::string& copy = document_.copies_.back();
+    const std::size_t room = kKeptBytesMax - keptBytes_ + 1;
+    copy.append(bytes.substr(0, room - std::min(room, copy.size())));
 }
 
 void DcfDocument::Builder::CloseCopy(std::size_t sentBefore) {
     copyOpen_ = false;
     std::string& copy = document_.copies_.back();
-    copy.resize(copy.size() - std::min(sentBefore, copy.size()));
+    // A full copy may lack the next section line's bytes; it is too large in any case.
+    if (copy.size() <= kKeptBytesMax - keptBytes_) {
+        copy.resize(copy.size() - std::min(sentBefore, copy.size()));
+    }
     ReadKeys(copy, 0);
 }
 

@@ -44,6 +44,9 @@ struct DcfSection {
     /// Just after the last line of the section that is not blank or a comment.
     std::size_t contentEnd = 0;
     std::vector<DcfKey> keys;
+    /// Not read to its end: the file's sections of interest hold far more than any device's, and
+    /// what this one says cannot be relied on.
+    bool cut = false;
 };
 
 /// A section or key that the file holds more than once; only the first counts.
@@ -113,8 +116,9 @@ public:
     /// The next later key of the same name in the section, or nullptr.
     static const DcfKey* RepeatOf(const DcfSection& section, const DcfKey& key);
     /// Every repeated section, and every repeated key of a kept section, in file order of the
-    /// repeats.
+    /// repeats: the first thousand, and how many more there are.
     const std::vector<DcfRepeat>& Repeats() const noexcept { return repeats_; }
+    std::size_t RepeatsNotListed() const noexcept { return repeatsNotListed_; }
     /// More sections with names that are not an entry's than the reading compares: repeats among
     /// them are not looked for.
     bool NamesUnchecked() const noexcept { return namesUnchecked_; }
@@ -135,6 +139,7 @@ private:
     /// RepeatLine of each section, by its place in sections_.
     std::vector<std::size_t> repeatLines_;
     std::vector<DcfRepeat> repeats_;
+    std::size_t repeatsNotListed_ = 0;
     bool hasObjectSection_ = false;
     bool namesUnchecked_ = false;
 };

@@ -49,6 +49,15 @@ std::string LineText(MessageLanguage language, std::size_t line) {
 void NoteRepeats(const DcfDocument& document, const DcfSection& section,
                  std::initializer_list<std::string_view> keys, MessageLanguage language,
                  DcfEntry& entry) {
+    if (section.cut) {
+        AddFault(entry, "[" + section.name + "]" +
+                            std::string(InLanguage(language,
+                                                   " is not read: the file's sections of the "
+                                                   "signatures hold more than 4 MiB or 65536 keys",
+                                                   " wird nicht gelesen: die Abschnitte der "
+                                                   "Signaturen umfassen mehr als 4 MiB oder 65536 "
+                                                   "Schlüssel")));
+    }
     if (const std::size_t repeat = document.RepeatLine(section)) {
         AddFault(entry, GivenTwice(language, "[" + section.name + "]", section.line, repeat));
     }

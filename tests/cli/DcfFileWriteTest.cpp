@@ -293,13 +293,13 @@ TEST_F(DcfFileWriteTest, HostileValues_EscapedAndCut) {
     std::string text = ReadText(KVX_TEST_DATA_DIR "/kvx-node5.dcf");
     text.replace(text.find("ParameterValue=0xBB6D"), 21, "ParameterValue=\x1B[2J");
     text.replace(text.find("ParameterValue=0x5806"), 21,
-                 "ParameterValue=" + std::string(10'000'000, '7'));
+                 "ParameterValue=" + std::string(1'000'000, '7'));
     WriteText(file, text);
     const CliRun run = RunCli({"check", file.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
     EXPECT_NE(run.out.find("\"\\x1B[2J\" is not a 16-bit signature"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("… (10000000 bytes)\" is not a 16-bit signature"), std::string::npos);
+    EXPECT_NE(run.out.find("… (1000000 bytes)\" is not a 16-bit signature"), std::string::npos);
     EXPECT_LT(run.out.size(), 2000u);
 }
 

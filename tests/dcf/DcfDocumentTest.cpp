@@ -1,6 +1,8 @@
 #include "dcf/DcfDocument.h"
 
+#include "dcf/DcfEntries.h"
 #include "dcf/DcfInteger.h"
+#include "support/DcfDocumentSummary.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -167,14 +169,17 @@ TEST(DcfDocument, RepeatedSectionsAndKeys_FirstCountsAndRepeatsRecorded) {
                                "[1301SUB01]\n"   // 6: the same entry
                                "Value=2\n"       // 7
                                "[fileinfo]\n"    // 8: the same name
-                               "[1301sub1]\n"    // 9: both
-                               "A=1\nA=2\nA=3"); // 10-12
+                               "[1301sub1]\n"    // 9: a third time, not kept
+                               "Value=3\n"       // 10
+                               "[1302sub1]\n"    // 11
+                               "A=1\nA=2\nA=3"); // 12-14
     const std::span<const DcfSection> sections = document.Sections();
     ASSERT_EQ(sections.size(), 5u);
     const std::size_t repeatLines[] = {8, 6, 9, 0, 0};
     for (std::size_t i = 0; i < sections.size(); ++i) {
         EXPECT_EQ(document.RepeatLine(sections[i]), repeatLines[i]) << sections[i].name;
     }
+    EXPECT_EQ(sections[4].name, "1302sub1");
     EXPECT_EQ(document.FindSection("FILEINFO"), &sections[0]);
     EXPECT_EQ(document.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, 0x1301, 1}),
               &sections[1]);
@@ -190,9 +195,39 @@ TEST(DcfDocument, RepeatedSectionsAndKeys_FirstCountsAndRepeatsRecorded) {
 
     const std::vector<DcfRepeat> repeats = {
         {"FileInfo/a", 2, 3}, {"1301SUB01", 4, 6},    {"fileinfo", 1, 8},
-        {"1301sub1", 4, 9},   {"1301sub1/A", 10, 11}, {"1301sub1/A", 10, 12},
+        {"1301sub1", 4, 9},   {"1302sub1/A", 12, 13}, {"1302sub1/A", 12, 14},
     };
     EXPECT_EQ(document.Repeats(), repeats);
+}
+
+/// However large or repetitive a file, what a reading keeps stays small: sections of interest
+/// beyond 4 MiB or 65536 keys are cut, and refused where a signature reads them, and repeats
+/// beyond the thousandth are counted.
+TEST(DcfDocument, HugeSectionsAndRepeats_KeptWithinBounds) {
+    std::string text = "[1301sub1]\nParameterValue=1\n[1301sub2]\n";
+    for (int i = 0; i < 70000; ++i) {
+        text += "k" + std::to_string(i) + "=1\n";
+    }
+    for (int i = 0; i < 1500; ++i) {
+        text += "[1301sub1]\n";
+    }
+    text += "[1301sub3]\n" + std::string(5 * 1024 * 1024, ' ') + "\nParameterValue=1\n";
+    for (const bool inPieces : {false, true}) {
+        const DcfDocument document =
+            inPieces ? dcf_document_summary::ReadInPieces(text, 128 * 1024) : DcfDocument(text);
+        const std::span<const DcfSection> sections = document.Sections();
+        ASSERT_EQ(sections.size(), 4u);
+        EXPECT_FALSE(sections[0].cut);
+        EXPECT_TRUE(sections[1].cut);
+        // The first section holds one of the keys that may be kept.
+        EXPECT_EQ(sections[1].keys.size(), 0x10000u - 1);
+        EXPECT_TRUE(sections[3].cut);
+        EXPECT_EQ(document.Repeats().size(), 1000u);
+        EXPECT_EQ(document.RepeatsNotListed(), 500u);
+        const std::optional<DcfEntry> entry = FindEntry(document, ObjectEntry{0x1301, 2});
+        ASSERT_TRUE(entry);
+        EXPECT_NE(entry->fault.find("is not read"), std::string::npos) << entry->fault;
+    }
 }
 
 TEST(DcfDocument, DistinctEntriesAndKeys_NoRepeats) {

@@ -15,7 +15,7 @@ inline std::string SummaryOf(const DcfDocument& document) {
     std::string text = std::string(document.LineEnd()) + (document.HasObjectSection() ? "O" : "-");
     for (const DcfSection& section : document.Sections()) {
         text += "\n[" + section.name + "]@" + std::to_string(section.line) + " repeat " +
-                std::to_string(document.RepeatLine(section));
+                std::to_string(document.RepeatLine(section)) + (section.cut ? " cut" : "");
         for (const DcfKey& key : section.keys) {
             text += "\n  " + key.name + "=" + std::string(key.value) + "@" +
                     std::to_string(key.line) + (DcfDocument::RepeatOf(section, key) ? "+" : "");
@@ -25,7 +25,8 @@ inline std::string SummaryOf(const DcfDocument& document) {
         text += "\nrepeat " + repeat.name + " " + std::to_string(repeat.firstLine) + " " +
                 std::to_string(repeat.repeatLine);
     }
-    return text;
+    return text + "\nnot listed " + std::to_string(document.RepeatsNotListed()) +
+           (document.NamesUnchecked() ? " unchecked" : "");
 }
 
 /// The text read in pieces of pieceSize bytes, and read again where the reading asks.
