@@ -1,3 +1,4 @@
+#include "BatchMix.h"
 #include "cli/Batch.h"
 
 #include <benchmark/benchmark.h>
@@ -7,17 +8,7 @@ namespace {
 
 /// kvx-crc-cli --batch over 100 000 requests held in memory.
 void BM_Batch100k(benchmark::State& state) {
-    std::string input;
-    const char* lines[] = {
-        R"({"tab":"srdo1","fields":{"cob-id1":"0x105"}})",
-        R"({"tab":"speed","fields":{"integration-time":"200","preset":"0x12345678"}})",
-        R"({"tab":"position","fields":{"direction":"8"},"lenient":true})",
-        R"({"tab":"srdo2","fields":{"cob-id2":"0x100"},"lenient":true})",
-    };
-    for (int i = 0; i < 100000; ++i) {
-        input += lines[i % 4];
-        input += '\n';
-    }
+    const std::string input = BatchMixLines(100000);
     for (auto _ : state) {
         std::istringstream in(input);
         std::ostringstream out;
