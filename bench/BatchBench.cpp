@@ -1,28 +1,32 @@
+#include "BatchMix.h"
 #include "cli/Batch.h"
 
 #include <benchmark/benchmark.h>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 
 namespace {
 
+/// Takes every answer and keeps none, as /dev/null does for the process benchmark: a string of
+/// 45 MB growing in memory would cost more than the answers themselves.
+class DiscardedOutput : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize size) override { return size; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
 /// kvx-crc-cli --batch over 100 000 requests held in memory.
 void BM_Batch100k(benchmark::State& state) {
-    std::string input;
-    const char* lines[] = {
-        R"({"tab":"srdo1","fields":{"cob-id1":"0x105"}})",
-        R"({"tab":"speed","fields":{"integration-time":"200","preset":"0x12345678"}})",
-        R"({"tab":"position","fields":{"direction":"8"},"lenient":true})",
-        R"({"tab":"srdo2","fields":{"cob-id2":"0x100"},"lenient":true})",
-    };
-    for (int i = 0; i < 100000; ++i) {
-        input += lines[i % 4];
-        input += '\n';
-    }
+    const std::string input = BatchMixLines(100000);
     for (auto _ : state) {
         std::istringstream in(input);
-        std::ostringstream out;
+        DiscardedOutput discarded;
+        std::ostream out(&discarded);
         benchmark::DoNotOptimize(RunBatch(in, out, false));
     }
+    state.counters["requests_per_s"] = benchmark::Counter(
+        1e5 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Batch100k)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // kvx-crc-cli --batch as a separate process fed through a pipe: the time of a run and the peak
 // resident memory of the process, whatever arrives on its stdin.
 
+#include "BatchMix.h"
 #include "posix/ChildProcess.h"
 
 #include <algorithm>
@@ -43,17 +44,7 @@ BENCHMARK(BM_BatchProcessLongLine)->UseManualTime()->Unit(benchmark::kMillisecon
 
 /// 10^6 requests of every tab, strict and lenient.
 void BM_BatchProcessMillionRequests(benchmark::State& state) {
-    const char* requests[] = {
-        R"({"tab":"srdo1","fields":{"cob-id1":"0x105"}})",
-        R"({"tab":"speed","fields":{"integration-time":"200","preset":"0x12345678"}})",
-        R"({"tab":"position","fields":{"direction":"8"},"lenient":true})",
-        R"({"tab":"srdo2","fields":{"cob-id2":"0x100"},"lenient":true})",
-    };
-    std::string block;
-    for (int i = 0; i < 1000; ++i) {
-        block += requests[i % 4];
-        block += '\n';
-    }
+    const std::string block = BatchMixLines(1000);
     RunBatchProcess(state, 0, [&](const StdinWriter& write) {
         for (int i = 0; i < 1000 && write(block); ++i) {
         }

@@ -48,8 +48,9 @@ public:
         return false;
     }
 
-    /// The request, once the whole line has been parsed; throws BadRequest otherwise.
-    SignatureRequest Request(bool lenientByDefault) const;
+    /// The request, once the whole line has been parsed, with its texts moved to `texts`; throws
+    /// BadRequest otherwise.
+    SignatureRequest Request(bool lenientByDefault, std::vector<std::string>& texts);
 
 private:
     /// Where the parser stands: before the request object, in it, in its "fields" object, or
@@ -136,7 +137,7 @@ bool RequestReader::end_object() {
     return true;
 }
 
-SignatureRequest RequestReader::Request(bool lenientByDefault) const {
+SignatureRequest RequestReader::Request(bool lenientByDefault, std::vector<std::string>& texts) {
     if (syntaxError_) {
         throw BadRequest(*syntaxError_);
     }
@@ -152,25 +153,29 @@ SignatureRequest RequestReader::Request(bool lenientByDefault) const {
     if (request.layout == nullptr) {
         throw BadRequest("unknown tab " + Quoted(*tab_));
     }
-    for (const auto& [name, text] : fields_) {
+    // Room for every text at once, so that none moves once the request views it.
+    texts.clear();
+    texts.reserve(fields_.size());
+    for (auto& [name, text] : fields_) {
         const FieldRule* rule = FindField(*request.layout, name);
         if (rule == nullptr) {
             throw BadRequest("unknown field " + Quoted(name) + " for " +
                              std::string(request.layout->name));
         }
-        request.texts.emplace_back(rule, text);
+        request.texts.emplace_back(rule, texts.emplace_back(std::move(text)));
     }
     return request;
 }
 
 } // namespace
 
-SignatureRequest ParseBatchRequest(std::string_view line, bool lenientByDefault) {
+SignatureRequest ParseBatchRequest(std::string_view line, bool lenientByDefault,
+                                   std::vector<std::string>& texts) {
     // The parser would take a NUL byte for the end of the line and ignore what follows it.
     if (line.find('\0') != std::string_view::npos) {
         throw BadRequest("a request line must not hold a NUL byte");
     }
     RequestReader reader;
     json::sax_parse(line, &reader);
-    return reader.Request(lenientByDefault);
+    return reader.Request(lenientByDefault, texts);
 }

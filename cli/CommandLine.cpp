@@ -181,7 +181,7 @@ SignatureRequest ParseRequest(const Options& options) {
                 throw UsageError{"field " + std::string(rule->name) + " given twice"};
             }
         }
-        request.texts.emplace_back(rule, std::string(operand.substr(equals + 1)));
+        request.texts.emplace_back(rule, operand.substr(equals + 1));
     }
     return request;
 }

@@ -3,6 +3,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -12,27 +13,42 @@ bool IsAscii(std::string_view text) {
 
 } // namespace
 
-void AppendQuoted(std::string& out, std::string_view text) {
+char* WriteQuoted(char* to, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
+    *to++ = '"';
+    if (std::ranges::all_of(text, IsPlainJsonByte)) {
+        std::memcpy(to, text.data(), text.size());
+        to += text.size();
+        *to++ = '"';
+        return to;
+    }
+    // Each byte that is not valid UTF-8 becomes the three of U+FFFD at most.
     const std::string valid = IsAscii(text) ? std::string() : ToUtf8(ToUtf16(text));
     if (!valid.empty()) {
         text = valid;
     }
-    out += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
+            *to++ = '\\';
+            *to++ = c;
         } else if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
+            to = std::copy_n("\\u00", 4, to);
+            *to++ = hex[byte >> 4];
+            *to++ = hex[byte & 0xF];
         } else {
-            out += c;
+            *to++ = c;
         }
     }
-    out += '"';
+    *to++ = '"';
+    return to;
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + MostQuotedBytes(text.size()));
+    char* const end = WriteQuoted(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string Quoted(std::string_view text) {

@@ -11,5 +11,7 @@ std::string FormatSignatureLine(const SignatureResult& result);
 std::string FormatRecordBytes(const SignatureResult& result);
 /// One JSON object on one line, without the line end.
 std::string FormatJson(const SignatureResult& result);
+/// The same object appended to `out`, as a batch writes its answers.
+void AppendJson(std::string& out, const SignatureResult& result);
 /// One line per rejected field, naming the text and the reset text that replaced it.
 std::vector<std::string> DescribeResets(const SignatureResult& result);

@@ -8,35 +8,29 @@
 #include "signature/RecordBuilders.h"
 
 #include <algorithm>
-#include <span>
+#include <array>
 
 namespace {
 
-/// The edits of one tab, held in memory.
-class FieldTexts : public FieldAccess {
-public:
-    std::u16string GetEditText(std::string_view editName) const override {
-        const auto found = std::ranges::find(texts_, editName, &Edit::first);
-        return found == texts_.end() ? std::u16string{} : found->second;
-    }
-    void SetEditText(std::string_view editName, std::u16string_view text) override {
-        const auto found = std::ranges::find(texts_, editName, &Edit::first);
-        if (found == texts_.end()) {
-            texts_.emplace_back(editName, text);
-        } else {
-            found->second = text;
+/// The fields' design-time texts in UTF-8, as a request gives its texts, by tab and field.
+std::string_view DesignText(const SignatureLayout& layout, const FieldRule& rule) {
+    static const auto texts = [] {
+        std::array<std::vector<std::string>, kSignatureCount> byTab;
+        for (std::size_t tab = 0; tab < kSignatureCount; ++tab) {
+            for (const FieldRule& field : SignatureLayouts[tab].fields) {
+                byTab[tab].push_back(ToUtf8(field.designText));
+            }
         }
-    }
+        return byTab;
+    }();
+    return texts[static_cast<std::size_t>(&layout - SignatureLayouts.data())]
+                [static_cast<std::size_t>(&rule - layout.fields.data())];
+}
 
-private:
-    using Edit = std::pair<std::string_view, std::u16string>;
-    std::vector<Edit> texts_;
-};
-
-std::string TextOf(const SignatureRequest& request, const FieldRule& rule) {
-    const auto given =
-        std::ranges::find(request.texts, &rule, &std::pair<const FieldRule*, std::string>::first);
-    return given == request.texts.end() ? ToUtf8(rule.designText) : given->second;
+std::string_view TextOf(const SignatureRequest& request, const FieldRule& rule) {
+    const auto given = std::ranges::find(request.texts, &rule,
+                                         &std::pair<const FieldRule*, std::string_view>::first);
+    return given == request.texts.end() ? DesignText(*request.layout, rule) : given->second;
 }
 
 std::string_view Reason(FieldVerdict verdict) {
@@ -49,53 +43,44 @@ std::string_view Reason(FieldVerdict verdict) {
     return "is not accepted";
 }
 
-StrictRefusal Refuse(const SignatureLayout& layout, const FieldRule& rule, const std::string& text,
+StrictRefusal Refuse(const SignatureLayout& layout, const FieldRule& rule, std::string_view text,
                      FieldVerdict verdict) {
     return {std::string(layout.name) + " " + std::string(rule.name) + ": " + Quoted(text) + " " +
             std::string(Reason(verdict)) + "; accepted values: " + DescribeAcceptedValues(rule)};
 }
 
-/// Takes the text as the window does: its value before the field's test, and the text itself in
-/// the edit.
-void TakeAsWindow(const FieldRule& rule, const std::string& text, SignatureResult& result,
-                  FieldTexts& edits) {
-    const std::u16string wide = ToUtf16(text);
-    const std::int64_t value = ConvertField(rule, wide);
-    result.fields.push_back({&rule, text, value, IsAccepted(rule.accepted, value)});
-    edits.SetEditText(rule.edit, wide);
-}
-
-/// Takes the whole text only when its field accepts it as given. The window reads an accepted
-/// value's decimal text back as that value, so the record is built the one way in both modes.
-FieldVerdict TakeStrictly(const FieldRule& rule, const std::string& text, SignatureResult& result,
-                          FieldTexts& edits) {
-    const FieldJudgement judgement = JudgeFieldText(rule, ToUtf16(text));
-    if (judgement.verdict == FieldVerdict::Accepted) {
-        result.fields.push_back({&rule, text, judgement.value, true});
-        edits.SetEditText(rule.edit, ToUtf16(std::to_string(judgement.value)));
-    }
-    return judgement.verdict;
-}
-
 } // namespace
 
-std::variant<SignatureResult, StrictRefusal> ComputeSignature(const SignatureRequest& request) {
+std::optional<StrictRefusal> ComputeSignature(const SignatureRequest& request,
+                                              SignatureResult& result) {
     const SignatureLayout& layout = *request.layout;
-    SignatureResult result;
     result.layout = &layout;
-    FieldTexts edits;
+    result.fields.clear();
+    WriteRecordConstants(layout, result.bytes);
     for (const FieldRule& rule : layout.fields) {
-        const std::string text = TextOf(request, rule);
+        const std::string_view text = TextOf(request, rule);
+        std::int64_t value = 0;
         if (request.lenient) {
-            TakeAsWindow(rule, text, result, edits);
-        } else if (const FieldVerdict verdict = TakeStrictly(rule, text, result, edits);
-                   verdict != FieldVerdict::Accepted) {
-            return Refuse(layout, rule, text, verdict);
+            // The value before the field's test, as the window converts its edit's text.
+            value = ConvertField(rule, text);
+        } else if (const FieldJudgement judgement = JudgeFieldText(rule, text);
+                   judgement.verdict == FieldVerdict::Accepted) {
+            // The window reads an accepted value's decimal text back as that value.
+            value = judgement.value;
+        } else {
+            return Refuse(layout, rule, text, judgement.verdict);
         }
+        const bool accepted = StoreFieldValue(rule, value, result.bytes);
+        result.fields.push_back({&rule, text, value, accepted});
     }
-    ParameterRecord record{};
-    const std::size_t length = BuildRecord(edits, layout, record);
-    result.record.assign(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length));
-    result.signature = ComputeCrc(result.record);
+    result.signature = ComputeCrc(result.Record());
+    return std::nullopt;
+}
+
+std::variant<SignatureResult, StrictRefusal> ComputeSignature(const SignatureRequest& request) {
+    SignatureResult result;
+    if (std::optional<StrictRefusal> refusal = ComputeSignature(request, result)) {
+        return std::move(*refusal);
+    }
     return result;
 }

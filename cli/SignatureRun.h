@@ -1,9 +1,13 @@
 #pragma once
 
+#include "signature/ParameterRecord.h"
 #include "signature/SignatureLayouts.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,8 +15,9 @@
 /// One signature to compute: the tab and the field texts given for it (UTF-8).
 struct SignatureRequest {
     const SignatureLayout* layout = nullptr;
-    /// Fields not listed keep their design-time text.
-    std::vector<std::pair<const FieldRule*, std::string>> texts;
+    /// Fields not listed keep their design-time text. The texts are views of what the caller
+    /// holds (the request line, the arguments) and must outlive the result.
+    std::vector<std::pair<const FieldRule*, std::string_view>> texts;
     /// Take every text as the window would, resetting rejected fields, instead of refusing it.
     bool lenient = false;
 };
@@ -20,7 +25,8 @@ struct SignatureRequest {
 /// What became of one field in a run.
 struct FieldReport {
     const FieldRule* rule = nullptr;
-    std::string text;
+    /// The request's text, or the field's design-time text in UTF-8.
+    std::string_view text;
     std::int64_t value = 0;
     bool accepted = true;
 };
@@ -28,9 +34,12 @@ struct FieldReport {
 struct SignatureResult {
     const SignatureLayout* layout = nullptr;
     std::uint16_t signature = 0;
-    std::vector<std::uint8_t> record;
+    /// The layout's length of bytes hold the record.
+    ParameterRecord bytes{};
     /// In record order.
     std::vector<FieldReport> fields;
+
+    std::span<const std::uint8_t> Record() const { return std::span(bytes).first(layout->length); }
 };
 
 /// Why a strict request is refused: its first text, in record order, that its field does not take
@@ -40,5 +49,10 @@ struct StrictRefusal {
 };
 
 /// A lenient request runs the window's calculation on its texts. A strict one is refused unless
-/// every whole text is one number that its field accepts, and then uses those numbers.
+/// every whole text is one number that its field accepts, and then uses those numbers. Each text
+/// is converted once, from its UTF-8 bytes. Fills `result`, whose storage a batch keeps from line
+/// to line, and returns nothing, or the refusal.
+std::optional<StrictRefusal> ComputeSignature(const SignatureRequest& request,
+                                              SignatureResult& result);
+/// The same, with a result of its own.
 std::variant<SignatureResult, StrictRefusal> ComputeSignature(const SignatureRequest& request);

@@ -3,17 +3,22 @@
 // tests/support reads it, with the C library's conversion and a bitwise CRC: an error exactly when
 // the line is no valid request or a strict text is not taken as given; otherwise the tab, every
 // field's text, value, acceptance and reset, the record and the signature. One answer per line,
-// and exit status 1 exactly when a line failed.
+// and exit status 1 exactly when a line failed. A line that the one-pass reading of the plain form
+// takes must read as the full JSON reader reads it: a request, with the same tab, lenient flag and
+// texts; everything else is the full reader's to answer.
 //
 // Input: the bytes on stdin; lines may run well past the 64 KiB that a request may hold.
 
 #include "cli/Batch.h"
+#include "cli/BatchRequest.h"
 #include "cli/CommandLine.h"
+#include "cli/PlainRequest.h"
 #include "support/SignatureReference.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -189,6 +194,33 @@ bool CheckAnswer(std::string_view line, const std::string& answer, bool lenientB
     return false;
 }
 
+/// The texts a request gives, by field name.
+std::map<std::string_view, std::string_view> TextsOf(const SignatureRequest& request) {
+    std::map<std::string_view, std::string_view> texts;
+    for (const auto& [rule, text] : request.texts) {
+        texts.emplace(rule->name, text);
+    }
+    return texts;
+}
+
+/// Where the plain reading takes the line, the full reader must read the same request.
+void CheckPlainReading(std::string_view line, bool lenientByDefault) {
+    SignatureRequest plain;
+    if (line.size() > kLineLimit || !ReadPlainRequest(line, lenientByDefault, plain)) {
+        return;
+    }
+    std::vector<std::string> texts;
+    try {
+        const SignatureRequest full = ParseBatchRequest(line, lenientByDefault, texts);
+        if (full.layout != plain.layout || full.lenient != plain.lenient ||
+            full.texts.size() != plain.texts.size() || TextsOf(full) != TextsOf(plain)) {
+            Fail("the plain reading differs from the full reader's", line, "");
+        }
+    } catch (const BadRequest& error) {
+        Fail("the plain reading took a line that is no request", line, error.what());
+    }
+}
+
 void Run(const std::string& input, bool lenientByDefault) {
     std::istringstream in(input);
     std::ostringstream out;
@@ -203,6 +235,7 @@ void Run(const std::string& input, bool lenientByDefault) {
             Fail("a request line has no answer line", line, output);
         }
         anyError |= CheckAnswer(line, answer, lenientByDefault);
+        CheckPlainReading(line, lenientByDefault);
     }
     if (answers.peek() != std::char_traits<char>::eof()) {
         Fail("more answer lines than request lines", input, output);

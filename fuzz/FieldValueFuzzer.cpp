@@ -2,7 +2,8 @@
 // always converted with wcstol, so ConvertSigned and ConvertUnsigned must give wcstoll's number on
 // the first 69 characters (base 0 after "0x", else base 10) cut to 32 bits by the window's range
 // rule. JudgeFieldText must read the whole text, of any length, for every field: one number or
-// not, in the field's own range or not, accepted or not, and its value.
+// not, in the field's own range or not, accepted or not, and its value. The same text in UTF-8, as
+// the command line gets it, must convert and be judged alike.
 //
 // Input: the text as UTF-16 code units, two bytes each, low byte first; an odd last byte is
 // ignored.
@@ -51,6 +52,9 @@ void CheckWindowConversions(const std::u16string& text) {
     const reference::WindowValues expected = reference::ConvertLikeWindow(text);
     Expect(text, "ConvertSigned", ConvertSigned(text), expected.signedValue);
     Expect(text, "ConvertUnsigned", ConvertUnsigned(text), expected.unsignedValue);
+    const std::string bytes = reference::Utf8(text);
+    Expect(text, "ConvertSigned of UTF-8", ConvertSigned(bytes), expected.signedValue);
+    Expect(text, "ConvertUnsigned of UTF-8", ConvertUnsigned(bytes), expected.unsignedValue);
     const OneEdit edit(text);
     Expect(text, "ReadFieldValue", ReadFieldValue(edit, "Edit1"),
            static_cast<std::int32_t>(expected.signedValue));
@@ -75,11 +79,13 @@ void CheckJudgements(const std::u16string& text) {
             const FieldRule& rule = *FindField(*FindLayoutByName(tab.name), field.name);
             const reference::StrictReading reading =
                 reference::ReadStrictly(text, field.isUnsigned);
-            const FieldJudgement judgement = JudgeFieldText(rule, text);
-            Expect(text, "JudgeFieldText verdict", static_cast<int>(judgement.verdict),
-                   static_cast<int>(ExpectedVerdict(field, reading)));
-            if (reading.inRange) {
-                Expect(text, "JudgeFieldText value", judgement.value, reading.value);
+            for (const FieldJudgement judgement :
+                 {JudgeFieldText(rule, text), JudgeFieldText(rule, reference::Utf8(text))}) {
+                Expect(text, "JudgeFieldText verdict", static_cast<int>(judgement.verdict),
+                       static_cast<int>(ExpectedVerdict(field, reading)));
+                if (reading.inRange) {
+                    Expect(text, "JudgeFieldText value", judgement.value, reading.value);
+                }
             }
         }
     }

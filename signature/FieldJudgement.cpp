@@ -14,10 +14,8 @@ bool InFieldRange(Conversion conversion, std::int64_t value) {
            value <= std::numeric_limits<std::int32_t>::max();
 }
 
-} // namespace
-
-FieldJudgement JudgeFieldText(const FieldRule& rule, std::u16string_view text) {
-    const std::optional<std::int64_t> number = ReadWholeNumber(text);
+/// The verdict on the number a whole text stands for, or on a text that stands for none.
+FieldJudgement Judge(const FieldRule& rule, std::optional<std::int64_t> number) {
     if (!number) {
         return {FieldVerdict::NotANumber, 0};
     }
@@ -26,4 +24,14 @@ FieldJudgement JudgeFieldText(const FieldRule& rule, std::u16string_view text) {
     }
     const bool accepted = IsAccepted(rule.accepted, *number);
     return {accepted ? FieldVerdict::Accepted : FieldVerdict::NotAccepted, *number};
+}
+
+} // namespace
+
+FieldJudgement JudgeFieldText(const FieldRule& rule, std::u16string_view text) {
+    return Judge(rule, ReadWholeNumber(text));
+}
+
+FieldJudgement JudgeFieldText(const FieldRule& rule, std::string_view text) {
+    return Judge(rule, ReadWholeNumber(text));
 }

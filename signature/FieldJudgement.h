@@ -22,3 +22,5 @@ struct FieldJudgement {
 /// Judges the whole text by the field's rule, without the window's copy of 69 characters, its
 /// wrap-around of negative unsigned values or its substitution of values out of range.
 FieldJudgement JudgeFieldText(const FieldRule& rule, std::u16string_view text);
+/// The same for the text in UTF-8.
+FieldJudgement JudgeFieldText(const FieldRule& rule, std::string_view text);

@@ -24,13 +24,19 @@ std::int64_t ConvertField(const FieldRule& rule, std::u16string_view text) {
     return rule.conversion == Conversion::Signed ? ConvertSigned(text) : ConvertUnsigned(text);
 }
 
-void ApplyFieldRule(FieldAccess& fields, const FieldRule& rule, ParameterRecord& record) {
-    const std::int64_t value = ConvertField(rule, fields.GetEditText(rule.edit));
-    if (IsAccepted(rule.accepted, value)) {
-        WriteLittleEndian(record, rule.offset, rule.width, static_cast<std::uint64_t>(value));
-        return;
-    }
-    fields.SetEditText(rule.edit, rule.resetText);
+std::int64_t ConvertField(const FieldRule& rule, std::string_view text) {
+    return rule.conversion == Conversion::Signed ? ConvertSigned(text) : ConvertUnsigned(text);
+}
+
+bool StoreFieldValue(const FieldRule& rule, std::int64_t value, ParameterRecord& record) {
+    const bool accepted = IsAccepted(rule.accepted, value);
     WriteLittleEndian(record, rule.offset, rule.width,
-                      static_cast<std::uint64_t>(rule.defaultValue));
+                      static_cast<std::uint64_t>(accepted ? value : rule.defaultValue));
+    return accepted;
+}
+
+void ApplyFieldRule(FieldAccess& fields, const FieldRule& rule, ParameterRecord& record) {
+    if (!StoreFieldValue(rule, ConvertField(rule, fields.GetEditText(rule.edit)), record)) {
+        fields.SetEditText(rule.edit, rule.resetText);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -10,18 +11,24 @@ constexpr std::uint64_t kSignedMax = std::numeric_limits<std::int32_t>::max();
 /// Magnitudes are only compared against the 32-bit limits, so counting can stop above them.
 constexpr std::uint64_t kSaturated = kUnsignedMax + 1;
 
-bool IsSpace(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
+/// A byte of UTF-8 or a UTF-16 code unit, as a number. Everything the conversions read is ASCII,
+/// which both forms write alike; any other character ends the number in either.
+template <typename Char> char32_t CodeUnit(Char c) {
+    return static_cast<std::make_unsigned_t<Char>>(c);
 }
 
-int DigitValue(char16_t c, int base) {
+bool IsSpace(char32_t c) {
+    return c == U' ' || (c >= U'\t' && c <= U'\r');
+}
+
+int DigitValue(char32_t c, int base) {
     int digit = base;
-    if (c >= u'0' && c <= u'9') {
-        digit = c - u'0';
-    } else if (c >= u'a' && c <= u'z') {
-        digit = c - u'a' + 10;
-    } else if (c >= u'A' && c <= u'Z') {
-        digit = c - u'A' + 10;
+    if (c >= U'0' && c <= U'9') {
+        digit = static_cast<int>(c - U'0');
+    } else if (c >= U'a' && c <= U'z') {
+        digit = static_cast<int>(c - U'a') + 10;
+    } else if (c >= U'A' && c <= U'Z') {
+        digit = static_cast<int>(c - U'A') + 10;
     }
     return digit < base ? digit : -1;
 }
@@ -35,35 +42,34 @@ struct ScannedNumber {
 
 /// Like wcstol with base 0 for texts that open with "0x" and base 10 for all others, over the
 /// whole of text.
-ScannedNumber Scan(std::u16string_view text) {
+template <typename Char> ScannedNumber Scan(std::basic_string_view<Char> text) {
     ScannedNumber number;
     std::size_t pos = 0;
     int base = 10;
     bool leadingSpace = false;
-    if (text.starts_with(u"0x")) {
+    if (text.size() >= 2 && CodeUnit(text[0]) == U'0' && CodeUnit(text[1]) == U'x') {
         base = 16;
         pos = 2;
     } else {
-        while (pos < text.size() && IsSpace(text[pos])) {
+        while (pos < text.size() && IsSpace(CodeUnit(text[pos]))) {
             ++pos;
         }
         leadingSpace = pos > 0;
-        if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-            number.negative = text[pos] == u'-';
+        if (pos < text.size() && (CodeUnit(text[pos]) == U'+' || CodeUnit(text[pos]) == U'-')) {
+            number.negative = CodeUnit(text[pos]) == U'-';
             ++pos;
         }
     }
     const std::size_t firstDigit = pos;
-    for (int digit; pos < text.size() && (digit = DigitValue(text[pos], base)) >= 0; ++pos) {
+    for (int digit; pos < text.size() && (digit = DigitValue(CodeUnit(text[pos]), base)) >= 0;
+         ++pos) {
         number.magnitude = std::min(number.magnitude * base + digit, kSaturated);
     }
     number.wholeText = !leadingSpace && pos > firstDigit && pos == text.size();
     return number;
 }
 
-} // namespace
-
-std::int64_t ConvertSigned(std::u16string_view text) {
+template <typename Char> std::int64_t Signed(std::basic_string_view<Char> text) {
     const ScannedNumber number = Scan(text.substr(0, kFieldTextLimit));
     const std::uint64_t limit = number.negative ? kSignedMax + 1 : kSignedMax;
     if (number.magnitude > limit) {
@@ -73,7 +79,7 @@ std::int64_t ConvertSigned(std::u16string_view text) {
     return number.negative ? -magnitude : magnitude;
 }
 
-std::int64_t ConvertUnsigned(std::u16string_view text) {
+template <typename Char> std::int64_t Unsigned(std::basic_string_view<Char> text) {
     const ScannedNumber number = Scan(text.substr(0, kFieldTextLimit));
     if (number.magnitude > kUnsignedMax) {
         return static_cast<std::int64_t>(kUnsignedMax);
@@ -83,13 +89,40 @@ std::int64_t ConvertUnsigned(std::u16string_view text) {
     return static_cast<std::int64_t>(value);
 }
 
-std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text) {
+template <typename Char>
+std::optional<std::int64_t> WholeNumber(std::basic_string_view<Char> text) {
     const ScannedNumber number = Scan(text);
     if (!number.wholeText) {
         return std::nullopt;
     }
     const auto magnitude = static_cast<std::int64_t>(number.magnitude);
     return number.negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+std::int64_t ConvertSigned(std::u16string_view text) {
+    return Signed(text);
+}
+
+std::int64_t ConvertSigned(std::string_view text) {
+    return Signed(text);
+}
+
+std::int64_t ConvertUnsigned(std::u16string_view text) {
+    return Unsigned(text);
+}
+
+std::int64_t ConvertUnsigned(std::string_view text) {
+    return Unsigned(text);
+}
+
+std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text) {
+    return WholeNumber(text);
+}
+
+std::optional<std::int64_t> ReadWholeNumber(std::string_view text) {
+    return WholeNumber(text);
 }
 
 std::int32_t ReadFieldValue(const FieldAccess& fields, std::string_view editName) {

@@ -23,5 +23,12 @@ std::int64_t ConvertUnsigned(std::u16string_view text);
 /// given as 2^32, which lies outside every field's range as the true number does.
 std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text);
 
+// The same three on a text in UTF-8, as the command line gets it. A number is ASCII, written alike
+// in both forms, and reading stops at the first other character: the first kFieldTextLimit bytes
+// give the number that the first kFieldTextLimit UTF-16 code units of the same text give.
+std::int64_t ConvertSigned(std::string_view text);
+std::int64_t ConvertUnsigned(std::string_view text);
+std::optional<std::int64_t> ReadWholeNumber(std::string_view text);
+
 std::int32_t ReadFieldValue(const FieldAccess& fields, std::string_view editName);
 std::uint32_t ReadFieldValueUnsigned(const FieldAccess& fields, std::string_view editName);

@@ -1,10 +1,14 @@
 #include "RecordBuilders.h"
 
-std::size_t BuildRecord(FieldAccess& fields, const SignatureLayout& layout,
-                        ParameterRecord& record) {
+void WriteRecordConstants(const SignatureLayout& layout, ParameterRecord& record) {
     for (const RecordConstant& constant : layout.constants) {
         WriteLittleEndian(record, constant.offset, constant.width, constant.value);
     }
+}
+
+std::size_t BuildRecord(FieldAccess& fields, const SignatureLayout& layout,
+                        ParameterRecord& record) {
+    WriteRecordConstants(layout, record);
     for (const FieldRule& rule : layout.fields) {
         ApplyFieldRule(fields, rule, record);
     }

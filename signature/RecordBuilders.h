@@ -6,6 +6,9 @@
 
 #include <cstddef>
 
+/// Writes the bytes that the layout fixes whatever its fields hold.
+void WriteRecordConstants(const SignatureLayout& layout, ParameterRecord& record);
+
 /// Fills the record from the layout's constants and fields and returns its length. Fields are read
 /// and corrected in layout order; every byte of the record's length is written.
 std::size_t BuildRecord(FieldAccess& fields, const SignatureLayout& layout,

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <streambuf>
+#include <vector>
 
 namespace {
 
@@ -117,8 +119,9 @@ TEST(Batch, LinesUpTo64KiBBeforeTheirLineEndAreAnswered) {
 }
 
 TEST(Batch, StopsReadingOnceOutputFails) {
+    // Requests are read a buffer at a time, so the input must be far longer than the buffer.
     std::string input;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         input += "{\"tab\":\"srdo1\"}\n";
     }
     std::istringstream in(input);
@@ -126,7 +129,79 @@ TEST(Batch, StopsReadingOnceOutputFails) {
     std::ostream out(&device);
     RunBatch(in, out, false);
     EXPECT_TRUE(out.bad());
-    EXPECT_LT(in.tellg(), 10 * std::streamoff{sizeof "{\"tab\":\"srdo1\"}\n"});
+    EXPECT_LE(in.tellg(), std::streamoff{kMaxRequestLine + 2 + kBatchBlock});
+}
+
+/// Hands out one request at a time, and the next only once the answer to the last one has been
+/// written: a script that sends a request and waits for its answer.
+class OneRequestAtATime : public std::streambuf {
+public:
+    OneRequestAtATime(std::vector<std::string> requests, const std::ostringstream& answers)
+        : requests_(std::move(requests)), answers_(answers) {}
+
+    /// Whether the program waited for a request before it had answered the last one.
+    bool stalled = false;
+
+protected:
+    int_type underflow() override {
+        if (next_ == requests_.size()) {
+            return traits_type::eof();
+        }
+        if (static_cast<std::size_t>(std::ranges::count(answers_.str(), '\n')) < next_) {
+            stalled = true;
+            return traits_type::eof();
+        }
+        std::string& request = requests_[next_++];
+        setg(request.data(), request.data(), request.data() + request.size());
+        return traits_type::to_int_type(request.front());
+    }
+
+private:
+    std::vector<std::string> requests_;
+    std::size_t next_ = 0;
+    const std::ostringstream& answers_;
+};
+
+TEST(Batch, AnswersEachRequestBeforeWaitingForTheNext) {
+    std::ostringstream out;
+    OneRequestAtATime script(
+        {"{\"tab\":\"srdo1\"}\n", "{\"tab\":\"srdo2\"}\r\n", "{\"tab\":\"speed\"}\n"}, out);
+    std::istream in(&script);
+    EXPECT_EQ(RunBatch(in, out, false), kExitOk);
+    EXPECT_FALSE(script.stalled);
+    EXPECT_EQ(std::ranges::count(out.str(), '\n'), 3);
+}
+
+/// Keeps what is written to it and counts the writes.
+class CountingOutput : public std::streambuf {
+public:
+    std::string text;
+    int writes = 0;
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize size) override {
+        ++writes;
+        text.append(data, static_cast<std::size_t>(size));
+        return size;
+    }
+    int_type overflow(int_type c) override {
+        ++writes;
+        text += traits_type::to_char_type(c);
+        return c;
+    }
+};
+
+TEST(Batch, WritesAnswersInBlocks) {
+    std::string input;
+    for (int i = 0; i < 20000; ++i) {
+        input += "{\"tab\":\"srdo1\"}\n";
+    }
+    std::istringstream in(input);
+    CountingOutput device;
+    std::ostream out(&device);
+    EXPECT_EQ(RunBatch(in, out, false), kExitOk);
+    EXPECT_EQ(std::ranges::count(device.text, '\n'), 20000);
+    EXPECT_LE(device.writes, static_cast<int>(device.text.size() / kBatchBlock) + 1);
 }
 
 TEST(Batch, LenientByDefaultCanBeOverriddenPerLine) {
@@ -157,7 +232,7 @@ TEST(SignatureRun, LenientRunMatchesTheWindowsCalculation) {
             SignatureRequest request{.layout = &layout, .texts = {}, .lenient = true};
             FakeWindow window(layout.tab);
             for (const FieldRule& rule : layout.fields) {
-                const std::string text = texts[random() % std::size(texts)];
+                const std::string_view text = texts[random() % std::size(texts)];
                 request.texts.emplace_back(&rule, text);
                 window.edits[std::string(rule.edit)] = U(text);
             }

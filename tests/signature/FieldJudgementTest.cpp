@@ -30,10 +30,13 @@ class FieldJudgementTable : public testing::TestWithParam<JudgementCase> {};
 
 TEST_P(FieldJudgementTable, VerdictAndValue) {
     const JudgementCase& c = GetParam();
-    const FieldJudgement judgement = JudgeFieldText(Rule(c.tab, c.field), U(c.text));
-    EXPECT_EQ(judgement.verdict, c.verdict);
-    if (c.verdict == FieldVerdict::Accepted || c.verdict == FieldVerdict::NotAccepted) {
-        EXPECT_EQ(judgement.value, c.value);
+    const FieldRule& rule = Rule(c.tab, c.field);
+    for (const FieldJudgement judgement :
+         {JudgeFieldText(rule, U(c.text)), JudgeFieldText(rule, std::string_view(c.text))}) {
+        EXPECT_EQ(judgement.verdict, c.verdict);
+        if (c.verdict == FieldVerdict::Accepted || c.verdict == FieldVerdict::NotAccepted) {
+            EXPECT_EQ(judgement.value, c.value);
+        }
     }
 }
 
@@ -107,16 +110,21 @@ TEST(FieldJudgement, AgreesWithReferenceOnGeneratedTextsOfEveryField) {
             for (const reference::Field& field : tab.fields) {
                 const reference::StrictReading expected =
                     reference::ReadStrictly(text, field.isUnsigned);
-                const FieldJudgement judgement = JudgeFieldText(Rule(tab.name, field.name), text);
                 FieldVerdict verdict = kNotANumber;
                 if (expected.isNumber) {
                     verdict = !expected.inRange               ? kOutOfRange
                               : field.accepts(expected.value) ? kAccepted
                                                               : kNotAccepted;
                 }
-                ASSERT_EQ(judgement.verdict, verdict) << tab.name << " " << field.name << " #" << i;
-                if (expected.inRange) {
-                    ASSERT_EQ(judgement.value, expected.value) << field.name << " #" << i;
+                // The text as the window holds it, and as a request or an argument gives it.
+                const FieldRule& rule = Rule(tab.name, field.name);
+                for (const FieldJudgement judgement :
+                     {JudgeFieldText(rule, text), JudgeFieldText(rule, reference::Utf8(text))}) {
+                    ASSERT_EQ(judgement.verdict, verdict)
+                        << tab.name << " " << field.name << " #" << i;
+                    if (expected.inRange) {
+                        ASSERT_EQ(judgement.value, expected.value) << field.name << " #" << i;
+                    }
                 }
             }
         }

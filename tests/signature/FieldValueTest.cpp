@@ -25,6 +25,8 @@ TEST_P(FieldConversionTable, BothConversions) {
     const ConversionCase& c = GetParam();
     EXPECT_EQ(ConvertSigned(U(c.text)), c.signedValue);
     EXPECT_EQ(ConvertUnsigned(U(c.text)), c.unsignedValue);
+    EXPECT_EQ(ConvertSigned(std::string_view(c.text)), c.signedValue);
+    EXPECT_EQ(ConvertUnsigned(std::string_view(c.text)), c.unsignedValue);
 
     FakeWindow window;
     window.edits["Edit17"] = U(c.text);
@@ -66,6 +68,40 @@ TEST(FieldConversion, ReadsOnlyTheFirst69Characters) {
     EXPECT_EQ(ConvertSigned(zeros + u"7"), 7);
     EXPECT_EQ(ConvertSigned(zeros + u"07"), 0);
     EXPECT_EQ(ConvertSigned(std::u16string(100, u' ') + u"5"), 0);
+    EXPECT_EQ(ConvertSigned(std::string(68, '0') + "7"), 7);
+    EXPECT_EQ(ConvertSigned(std::string(68, '0') + "07"), 0);
+}
+
+/// A text in UTF-8 converts as the same text in UTF-16, also where a character outside ASCII
+/// takes more bytes than code units before or across the 69th character.
+TEST(FieldConversion, Utf8TextsConvertAsTheirUtf16) {
+    const std::u16string texts[] = {u"12\u00E4",
+                                    u"\u00E412",
+                                    u"\uFF11\uFF12",
+                                    u"0x1\u20AC",
+                                    u"\U0001F600"
+                                    u"5",
+                                    u"-\u00A07",
+                                    std::u16string(67, u'0') + u"\u00E47",
+                                    std::u16string(68, u'0') + u"7\u00E4",
+                                    std::u16string(66, u'0') + u"\u20AC"
+                                                               u"12",
+                                    u"\xD800"
+                                    u"5"};
+    for (const std::u16string& text : texts) {
+        const std::string bytes = reference::Utf8(text);
+        EXPECT_EQ(ConvertSigned(bytes), ConvertSigned(text)) << bytes;
+        EXPECT_EQ(ConvertUnsigned(bytes), ConvertUnsigned(text)) << bytes;
+        EXPECT_EQ(ReadWholeNumber(bytes), ReadWholeNumber(text)) << bytes;
+    }
+    // Bytes that are no UTF-8 at all end a number like any character outside ASCII.
+    EXPECT_EQ(ConvertSigned(std::string_view("12\xFF"
+                                             "3")),
+              12);
+    EXPECT_EQ(ConvertUnsigned(std::string_view("\xC3"
+                                               "5")),
+              0);
+    EXPECT_EQ(ReadWholeNumber(std::string_view("5\x80")), std::nullopt);
 }
 
 std::u16string RandomFieldText(std::mt19937& random) {
@@ -89,6 +125,9 @@ TEST(FieldConversion, AgreesWithCLibraryOnGeneratedTexts) {
         const reference::WindowValues expected = reference::ConvertLikeWindow(text);
         ASSERT_EQ(ConvertSigned(text), expected.signedValue) << "text #" << i;
         ASSERT_EQ(ConvertUnsigned(text), expected.unsignedValue) << "text #" << i;
+        const std::string bytes = reference::Utf8(text);
+        ASSERT_EQ(ConvertSigned(bytes), expected.signedValue) << "UTF-8 text #" << i;
+        ASSERT_EQ(ConvertUnsigned(bytes), expected.unsignedValue) << "UTF-8 text #" << i;
     }
 }
 

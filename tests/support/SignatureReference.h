@@ -242,4 +242,34 @@ inline std::u16string Utf16(std::string_view utf8) {
     return text;
 }
 
+/// UTF-16 in UTF-8, as a request line or an argument holds it; an unpaired surrogate takes the
+/// three bytes of its own number, which no decoder accepts.
+inline std::string Utf8(std::u16string_view utf16) {
+    std::string text;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t point = utf16[i];
+        const bool pair = point >= 0xD800 && point <= 0xDBFF && i + 1 < utf16.size() &&
+                          utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
+        if (pair) {
+            point = 0x10000 + ((point - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+        }
+        if (point < 0x80) {
+            text += static_cast<char>(point);
+        } else if (point < 0x800) {
+            text += static_cast<char>(0xC0 | (point >> 6));
+            text += static_cast<char>(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            text += static_cast<char>(0xE0 | (point >> 12));
+            text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (point >> 18));
+            text += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (point & 0x3F));
+        }
+    }
+    return text;
+}
+
 } // namespace reference
