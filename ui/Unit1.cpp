@@ -19,6 +19,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +46,21 @@ constexpr QColor kNavy(0, 0, 128);
 /// clGray: a result drawn in it was computed from the fields as they were before the last edit.
 constexpr QColor kStaleResult(128, 128, 128);
 
+/// Makes a font the application's font while it lives and puts the old one back after. The
+/// widgets' own fonts do not change: QGuiApplication's, unlike QApplication's, tells no widget.
+class ApplicationFontWhile {
+public:
+    explicit ApplicationFontWhile(const QFont& font) : saved_(QGuiApplication::font()) {
+        QGuiApplication::setFont(font);
+    }
+    ~ApplicationFontWhile() { QGuiApplication::setFont(saved_); }
+    ApplicationFontWhile(const ApplicationFontWhile&) = delete;
+    ApplicationFontWhile& operator=(const ApplicationFontWhile&) = delete;
+
+private:
+    const QFont saved_;
+};
+
 /// Ctrl+Tab or Ctrl+Shift+Tab: the next or the previous page, in a ring.
 bool IsPageSwitchKey(const QKeyEvent& key) {
     return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
@@ -59,7 +75,13 @@ TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     fileWindow_ = std::make_unique<Form1Controls>(*this);
     ConfigurationFile = new DcfWindowFile(this, *fileWindow_);
     setupWindow();
-    createControls();
+    {
+        // A new line edit or text edit lays out its text in the application's font before it takes
+        // the window's. Made with the window's font as the application's, they load no font that
+        // the window never shows.
+        const ApplicationFontWhile windowFont(font());
+        createControls();
+    }
     bindControls();
     setTabOrders();
     bindEvents();
