@@ -93,6 +93,11 @@ expect_files kvx-crc usr/bin/kvx-crc usr/share/man/man1/kvx-crc.1.gz \
 if dpkg-deb -c "${deb[kvx-crc]}" | grep -q '/kvx-crc-cli'; then
     fail "kvx-crc holds files of kvx-crc-cli"
 fi
+# The print module, in the program's plug-in folder under the library folder (lib/ or
+# lib/<triplet>/).
+print_module=$(dpkg-deb -c "${deb[kvx-crc]}" |
+    grep -oE '\./usr/lib/([^/ ]+/)?kvx-crc/plugins/kvx-crc-print\.so$' | cut -c2-) ||
+    fail "kvx-crc holds no print module kvx-crc-print.so"
 
 # The dependencies: dpkg-shlibdeps' libraries plus what the linker cannot see, and no Qt for the
 # command line.
@@ -119,7 +124,7 @@ apt_get install -y -qq --no-install-recommends "${deb[@]}" >"$work/apt.log" 2>&1
 
 # Control-flow protection is left out: Debian 12's own C start files carry no IBT/SHSTK marks, so
 # no program linked there has them (/usr/bin/ls neither).
-hardening-check --nocfprotection /usr/bin/kvx-crc /usr/bin/kvx-crc-cli \
+hardening-check --nocfprotection /usr/bin/kvx-crc /usr/bin/kvx-crc-cli "$print_module" \
     >"$work/hardening.log" 2>&1 ||
     { cat "$work/hardening.log" >&2; fail "the installed programs lack some hardening"; }
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||

@@ -1,29 +1,42 @@
 #include "PrinterSetupDialog.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPluginLoader>
+#include <QStringList>
 
 namespace {
 
-bool SystemHasDefaultPrinter() {
-    return !QPrinterInfo::defaultPrinter().isNull();
-}
-
-bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    // The print is always the one page of the window: no choice of pages may be offered that the
-    // print would ignore. Where the print service could select pages itself the dialog still shows
-    // a range, so the range holds that one page only.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, 1);
-    return dialog.exec() == QDialog::Accepted;
+/// The print module, loaded on the first call: where the installation puts it relative to the
+/// program, else beside the program, as in the build tree. Raises EPrinter when neither loads.
+const PrintModule& LoadedPrintModule() {
+    static const PrintModule* module = nullptr;
+    if (module != nullptr) {
+        return *module;
+    }
+    const QDir program(QCoreApplication::applicationDirPath());
+    QStringList errors;
+    for (const QString& path :
+         {program.filePath(QStringLiteral(KVX_PRINT_MODULE_FROM_PROGRAM "/" KVX_PRINT_MODULE_FILE)),
+          program.filePath(QStringLiteral(KVX_PRINT_MODULE_FILE))}) {
+        // Qt keeps a plug-in loaded once it is: the loader may go.
+        QPluginLoader loader(path);
+        module = qobject_cast<PrintModule*>(loader.instance());
+        if (module != nullptr) {
+            return *module;
+        }
+        errors << loader.errorString();
+    }
+    throw EPrinter("Das Druckmodul lässt sich nicht laden: " + errors.join("; ").toStdString());
 }
 
 } // namespace
 
 PrinterSetupDialog::PrinterSetupDialog(QObject* owner)
-    : QObject(owner), Access{SystemHasDefaultPrinter, RunPrintDialog} {}
+    : QObject(owner), Access{[] { return LoadedPrintModule().HasDefaultPrinter(); },
+                             [](QPrinter& printer, QWidget* parent) {
+                                 return LoadedPrintModule().RunDialog(printer, parent);
+                             }} {}
 
 PrinterSetupDialog::~PrinterSetupDialog() = default;
 
@@ -37,7 +50,11 @@ bool PrinterSetupDialog::Execute(QWidget* parent) {
 QPrinter& PrinterSetupDialog::Printer() {
     // Made on first use: looking up the print service costs start-up time the window need not pay.
     if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_ = LoadedPrintModule().NewPrinter();
     }
     return *printer_;
+}
+
+bool PrinterSetupDialog::Print(QWidget& window) {
+    return LoadedPrintModule().PrintWindow(Printer(), window);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/Exception.h"
+#include "print/PrintModule.h"
 
 #include <QObject>
 #include <functional>
-#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -24,7 +24,8 @@ struct PrinterAccess {
 };
 
 /// The platform's printer setup dialog. The printer and settings chosen in it stay in force for
-/// the rest of the run; the next setup starts from them.
+/// the rest of the run; the next setup starts from them. Qt's print support comes with the print
+/// module, which the first look at the system's printers loads.
 class PrinterSetupDialog : public QObject {
     Q_OBJECT
 
@@ -37,10 +38,13 @@ public:
     bool Execute(QWidget* parent);
     /// The printer the dialog chose; valid after the first Execute.
     QPrinter& Printer();
+    /// Prints window on that printer as the print module does (PrintModule::PrintWindow); false
+    /// when the job cannot start.
+    bool Print(QWidget& window);
 
     /// The system's printers and dialog; tests stand in for the person here.
     PrinterAccess Access;
 
 private:
-    std::unique_ptr<QPrinter> printer_;
+    PrintModule::Printer printer_{nullptr, nullptr};
 };

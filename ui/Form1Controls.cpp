@@ -23,12 +23,6 @@ template <typename Control> Control* Find(const TForm1& form, std::string_view n
     return control;
 }
 
-/// A label keeps its left edge and top and grows or shrinks to the right with its text.
-void SetLabelText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
-}
-
 } // namespace
 
 int Form1Controls::GetActiveTabIndex() const {
@@ -44,7 +38,10 @@ void Form1Controls::SetEditText(std::string_view editName, std::u16string_view t
 }
 
 void Form1Controls::SetLabelCaption(std::string_view labelName, std::u16string_view text) {
-    SetLabelText(Find<QLabel>(form_, labelName), ToQString(text));
+    auto* label = Find<QLabel>(form_, labelName);
+    label->setText(ToQString(text));
+    // A result is as wide as its text, so that a click beside it stays a click on the page.
+    label->resize(label->sizeHint().width(), label->height());
     // Only a calculation writes the results, and it has just read every field.
     form_.ShowResultStale(false);
 }
@@ -53,7 +50,7 @@ void Form1Controls::SetCaption(std::string_view controlName, std::u16string_view
     QWidget* control = Find<QWidget>(form_, controlName);
     const QString caption = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        SetLabelText(label, caption);
+        label->setText(caption);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         button->setText(caption);
     } else if (auto* box = qobject_cast<QGroupBox*>(control)) {

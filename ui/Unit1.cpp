@@ -19,13 +19,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QImage>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -36,14 +34,25 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-/// The window description is laid out at this resolution; a printout keeps that size.
-constexpr double kDesignPixelsPerInch = 96.0;
-/// Printed pixels per design pixel: 384 pixels per inch on paper.
-constexpr int kPrintOversampling = 4;
 /// clNavy: the colour of the window's texts.
 constexpr QColor kNavy(0, 0, 128);
 /// clGray: a result drawn in it was computed from the fields as they were before the last edit.
 constexpr QColor kStaleResult(128, 128, 128);
+
+/// Makes a font the application's font while it lives and puts the old one back after. The
+/// widgets' own fonts do not change: QGuiApplication's, unlike QApplication's, tells no widget.
+class ApplicationFontWhile {
+public:
+    explicit ApplicationFontWhile(const QFont& font) : saved_(QGuiApplication::font()) {
+        QGuiApplication::setFont(font);
+    }
+    ~ApplicationFontWhile() { QGuiApplication::setFont(saved_); }
+    ApplicationFontWhile(const ApplicationFontWhile&) = delete;
+    ApplicationFontWhile& operator=(const ApplicationFontWhile&) = delete;
+
+private:
+    const QFont saved_;
+};
 
 /// Ctrl+Tab or Ctrl+Shift+Tab: the next or the previous page, in a ring.
 bool IsPageSwitchKey(const QKeyEvent& key) {
@@ -59,7 +68,13 @@ TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     fileWindow_ = std::make_unique<Form1Controls>(*this);
     ConfigurationFile = new DcfWindowFile(this, *fileWindow_);
     setupWindow();
-    createControls();
+    {
+        // A new line edit or text edit lays out its text in the application's font before it takes
+        // the window's. Made with the window's font as the application's, they load no font that
+        // the window never shows.
+        const ApplicationFontWhile windowFont(font());
+        createControls();
+    }
     bindControls();
     setTabOrders();
     bindEvents();
@@ -227,7 +242,7 @@ void TForm1::showResultArea(bool visible) {
 
 void TForm1::BitBtn1Click(QObject*) {
     if (PrinterSetupDialog1->Execute(this)) {
-        Print(PrinterSetupDialog1->Printer());
+        Print();
     }
 }
 
@@ -244,31 +259,10 @@ void TForm1::SelectTab(int index) {
     PageControl1->setCurrentIndex(index);
 }
 
-void TForm1::Print(QPrinter& printer) {
-    printer.setDocName(QString());
-    // Qt draws widgets onto a printer only through a pixmap of screen resolution, and a recorded
-    // picture of the window replays with clipped text; an image at four times the design
-    // resolution prints what the screen shows, sharp on paper.
-    QImage image(size() * kPrintOversampling, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(kPrintOversampling);
-    render(&image);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+void TForm1::Print() {
+    if (!PrinterSetupDialog1->Print(*this)) {
         throw EPrinter("Der Drucker druckt aktuell nicht");
     }
-    // The painter's origin is the top-left corner of the printable area.
-    const double scale = printer.resolution() / kDesignPixelsPerInch;
-    const QRectF place(QPointF(), QSizeF(size()) * scale);
-    // A print service makes the copies chosen in the dialog itself; a PDF file gets each as a
-    // page of its own.
-    const int pages = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) {
-            printer.newPage();
-        }
-        painter.drawImage(place, image);
-    }
-    painter.end();
 }
 
 void TForm1::ComboBox1Change(QObject*) {

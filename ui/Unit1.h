@@ -11,7 +11,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
@@ -57,9 +56,10 @@ public:
     void ShowToolTips();
     /// Selects a tab from the program: the page shows, no change handler runs.
     void SelectTab(int index);
-    /// Prints one page: the client area at the top-left of the printable area, at 96 pixels per
-    /// inch on the printer's resolution. Raises EPrinter when the job cannot start.
-    void Print(QPrinter& printer);
+    /// Prints the window on the printer PrinterSetupDialog1 chose, one page per copy: the client
+    /// area at the top-left of the printable area, at 96 pixels per inch on the printer's
+    /// resolution. Raises EPrinter when the job cannot start.
+    void Print();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

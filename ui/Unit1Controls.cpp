@@ -4,7 +4,6 @@
 #include "QtText.h"
 #include "Unit1.h"
 #include "common/Exception.h"
-#include "i18n/LanguageTable.h"
 #include "platform/PrinterSetupDialog.h"
 #include "signature/SignatureLayouts.h"
 
@@ -42,10 +41,6 @@ QFont FontFor(ControlFont font, const QFont& windowFont) {
         break;
     }
     return result;
-}
-
-bool FollowsLanguage(std::string_view name) {
-    return std::ranges::find(LanguageTable, name, &LanguageEntry::control) != LanguageTable.end();
 }
 
 QString DesignText(const ControlDescription& control) {
@@ -119,33 +114,42 @@ QWidget* CreateComboBox(const ControlDescription& control, QWidget* parent) {
     return list;
 }
 
-/// Makes a label's text selectable once the mouse first reaches it: selection costs the label a
-/// text control of its own, which the start of the program need not pay for.
+/// Makes the result labels selectable once the mouse first reaches one of them. A label that can
+/// be selected or take the focus gets a text control of its own at once, which lays out an empty
+/// document in the application's font: a font the window never shows. No click reaches a label
+/// before the mouse does.
 class SelectableOnArrival : public QObject {
 public:
-    explicit SelectableOnArrival(QLabel* label) : QObject(label) {
-        label->installEventFilter(this);
+    SelectableOnArrival(const std::vector<QLabel*>& labels, QObject* owner)
+        : QObject(owner), labels_(labels) {
+        for (QLabel* label : labels_) {
+            label->installEventFilter(this);
+        }
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Enter) {
-            auto* label = static_cast<QLabel*>(watched);
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                           Qt::TextSelectableByKeyboard);
-            label->removeEventFilter(this);
+            for (QLabel* label : labels_) {
+                // The signatures can be copied from the window; a click selects, Tab skips them.
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                               Qt::TextSelectableByKeyboard);
+                label->setFocusPolicy(Qt::ClickFocus);
+                label->removeEventFilter(this);
+            }
             deleteLater();
         }
         return false;
     }
+
+private:
+    std::vector<QLabel*> labels_;
 };
 
 QWidget* CreateLabel(const ControlDescription& control, QWidget* parent) {
     auto* label = new QLabel(ToQString(control.text), parent);
-    if (control.font == ControlFont::Result) {
-        // The signatures can be copied from the window; a click selects, Tab still skips them.
-        new SelectableOnArrival(label);
-        label->setFocusPolicy(Qt::ClickFocus);
-    }
+    // The described box holds the text in either language. At its top-left the text stands where
+    // it stood in a box of its own size, and nothing has to be measured.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -183,6 +187,7 @@ QWidget* CreateWidget(const ControlDescription& control, QWidget* parent) {
 
 void TForm1::createControls() {
     QMap<QString, QWidget*> widgets{{"Form1", this}};
+    std::vector<QLabel*> results;
     for (const ControlDescription& control : Form1Description()) {
         QWidget* parent = widgets.value(QString::fromLatin1(control.parent));
         QWidget* widget = CreateWidget(control, parent);
@@ -193,13 +198,12 @@ void TForm1::createControls() {
         if (control.kind != ControlKind::TabSheet) {
             widget->setGeometry(control.left, control.top, control.width, control.height);
         }
-        if (control.kind == ControlKind::Label && !FollowsLanguage(control.name)) {
-            // A label is as wide as its text in the font at hand; the captions of the language
-            // table get their size when the language is applied, before the window shows.
-            widget->adjustSize();
+        if (control.font == ControlFont::Result) {
+            results.push_back(static_cast<QLabel*>(widget));
         }
         widgets.insert(widget->objectName(), widget);
     }
+    new SelectableOnArrival(results, this);
     PrinterSetupDialog1 = new PrinterSetupDialog(this);
     PrinterSetupDialog1->setObjectName("PrinterSetupDialog1");
 }

@@ -1,3 +1,4 @@
+#include "ExpectedPlaces.h"
 #include "WindowFixture.h"
 #include "i18n/ApplyLanguage.h"
 
@@ -88,15 +89,24 @@ TEST_F(LanguageSwitchTest, ControlsOutsideTheTableKeepTheirTexts) {
     EXPECT_EQ(window->Label1->text(), "Ombrix GmbH");
 }
 
-TEST_F(LanguageSwitchTest, LabelsGrowToTheRightFromTheirPlace) {
-    ChooseLanguage(0);
-    const QRect german = window->Label37->geometry();
-    ChooseLanguage(1);
-    const QRect english = window->Label37->geometry();
-    EXPECT_EQ(german.topLeft(), QPoint(16, 16));
-    EXPECT_EQ(english.topLeft(), QPoint(16, 16));
-    EXPECT_GE(english.width(), window->Label37->sizeHint().width());
-    EXPECT_GT(english.width(), german.width());
+/// Every label keeps its place in either language and its box holds the whole text, which starts
+/// at the box's left edge and runs to the right.
+TEST_F(LanguageSwitchTest, LabelsHoldTheirTextInBothLanguagesFromTheirPlace) {
+    for (const int language : {0, 1}) {
+        ChooseLanguage(language);
+        for (const ExpectedPlace& expected : kExpectedPlaces) {
+            const auto* label = window->findChild<QLabel*>(QString::fromLatin1(expected.control));
+            if (label == nullptr || !label->pixmap().isNull()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(expected.control) + " in language " +
+                         std::to_string(language));
+            EXPECT_EQ(label->pos(), expected.topLeft);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_GE(label->height(), label->sizeHint().height());
+            EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
 }
 
 } // namespace

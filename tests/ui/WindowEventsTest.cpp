@@ -211,6 +211,23 @@ TEST_F(WindowTest, ResultLabels_SelectableButOutOfTheTabOrder) {
     EXPECT_EQ(window->Label34->focusPolicy(), Qt::ClickFocus);
 }
 
+/// A result is as wide as its text, so that a click beside the number reaches the box around it.
+TEST_F(WindowTest, ResultLabels_AsWideAsTheirText) {
+    // Results from the narrowest to the widest of these, and back.
+    for (const char* cobId : {"0x101", "0x17F", "0x105", "0x101"}) {
+        TypeInto(window->Edit3, cobId);
+        QTest::keyClick(window->Edit3, Qt::Key_Tab);
+        for (QLabel* result : {window->Label32, window->Label34}) {
+            SCOPED_TRACE(result->text().toStdString());
+            const int textEnd = result->x() + result->sizeHint().width();
+            const int middle = result->y() + result->height() / 2;
+            QWidget* box = result->parentWidget();
+            EXPECT_EQ(box->childAt(textEnd - 2, middle), result);
+            EXPECT_EQ(box->childAt(textEnd + 1, middle), nullptr);
+        }
+    }
+}
+
 TEST_F(WindowTest, Close_WindowClosesAndLoopCanEnd) {
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
