@@ -48,21 +48,6 @@ int HexDigit(char c) {
     return kHexDigits[static_cast<unsigned char>(c)];
 }
 
-std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxDigits) {
-    if (digits.empty() || digits.size() > maxDigits) {
-        return std::nullopt;
-    }
-    std::uint32_t number = 0;
-    for (const char c : digits) {
-        const int digit = HexDigit(c);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        number = number * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return number;
-}
-
 std::uint32_t IdKey(const DcfSectionId& id) {
     return static_cast<std::uint32_t>(id.kind) << 24 | static_cast<std::uint32_t>(id.index) << 8 |
            id.sub;
@@ -225,30 +210,37 @@ void KeyIndex::Grow() {
 
 std::optional<DcfSectionId> ParseSectionId(std::string_view name) {
     // Called for every section of files with hundreds of thousands: each byte is looked at once.
-    std::size_t digits = 0;
+    std::size_t at = 0;
     std::uint32_t index = 0;
-    for (int digit = 0; digits < name.size() && (digit = HexDigit(name[digits])) >= 0; ++digits) {
+    for (int digit = 0;
+         at < name.size() && at <= kIndexDigitsMax && (digit = HexDigit(name[at])) >= 0; ++at) {
         index = index * 16 + static_cast<std::uint32_t>(digit);
     }
-    if (digits == 0 || digits > kIndexDigitsMax) {
+    if (at == 0 || at > kIndexDigitsMax) {
         return std::nullopt;
     }
     const auto object = static_cast<std::uint16_t>(index);
-    const std::string_view rest = name.substr(digits);
+    const std::string_view rest = name.substr(at);
     if (rest.empty()) {
         return DcfSectionId{DcfSectionId::Kind::Object, object, 0};
     }
     if (IsWord(rest, kValuesMarker)) {
         return DcfSectionId{DcfSectionId::Kind::CompactValues, object, 0};
     }
-    if (rest.size() <= kSubMarker.size() ||
+    const std::size_t subDigits = rest.size() - std::min(rest.size(), kSubMarker.size());
+    if (subDigits == 0 || subDigits > kSubDigitsMax ||
         !IsWord(rest.substr(0, kSubMarker.size()), kSubMarker)) {
         return std::nullopt;
     }
-    const auto sub = HexNumber(rest.substr(kSubMarker.size()), kSubDigitsMax);
-    return sub ? std::optional(DcfSectionId{DcfSectionId::Kind::SubObject, object,
-                                            static_cast<std::uint8_t>(*sub)})
-               : std::nullopt;
+    int sub = 0;
+    for (const char c : rest.substr(kSubMarker.size())) {
+        const int digit = HexDigit(c);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        sub = sub * 16 + digit;
+    }
+    return DcfSectionId{DcfSectionId::Kind::SubObject, object, static_cast<std::uint8_t>(sub)};
 }
 
 /// Builds the document from what the scanner finds: the kept sections with their keys, and the

@@ -41,19 +41,12 @@ constexpr std::size_t CountBits(std::uint64_t bits) {
     return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
 }
 
-/// Where line feeds, carriage returns and "[" stand in 64 bytes: bit i for byte i.
-struct BlockMasks {
-    std::uint64_t lineFeeds = 0;
-    std::uint64_t returns = 0;
-    std::uint64_t brackets = 0;
-};
-
 #ifdef KVX_SCAN_WITH_SSE2
-BlockMasks Classify(const char* block) {
+DcfScanner::BlockMasks Classify(const char* block) {
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i bracket = _mm_set1_epi8('[');
-    BlockMasks masks;
+    DcfScanner::BlockMasks masks;
     for (std::size_t part = 0; part < kBlockSize / 16; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
         const auto bits = [&](__m128i wanted) {
@@ -68,8 +61,8 @@ BlockMasks Classify(const char* block) {
     return masks;
 }
 #else
-BlockMasks Classify(const char* block) {
-    BlockMasks masks;
+DcfScanner::BlockMasks Classify(const char* block) {
+    DcfScanner::BlockMasks masks;
     for (std::size_t i = 0; i < kBlockSize; ++i) {
         masks.lineFeeds |= static_cast<std::uint64_t>(block[i] == '\n') << i;
         masks.returns |= static_cast<std::uint64_t>(block[i] == '\r') << i;
@@ -80,6 +73,46 @@ BlockMasks Classify(const char* block) {
 #endif
 
 } // namespace
+
+// Most blocks hold neither a "[" nor the first line end: for them, this is all there is to do.
+inline void DcfScanner::ScanBlock(std::string_view piece, std::size_t at, const BlockMasks& masks,
+                                  std::size_t length) {
+    const std::uint64_t afterReturns =
+        masks.returns << 1 | static_cast<std::uint64_t>(afterReturn_);
+    // A "\r" ends its line; a "\n" does unless it completes a "\r\n".
+    const std::uint64_t lineEnds = masks.returns | (masks.lineFeeds & ~afterReturns);
+    if ((masks.brackets & Below(length)) != 0 || (firstLineEnd_.empty() && lineEnds != 0)) {
+        ReadBlockLines(piece, at, masks, length, lineEnds, afterReturns);
+    }
+    lineEnds_ += CountBits(lineEnds);
+    afterReturn_ = (masks.returns >> (length - 1) & 1) != 0;
+    afterLineEnd_ = ((masks.returns | masks.lineFeeds) >> (length - 1) & 1) != 0;
+}
+
+void DcfScanner::ReadBlockLines(std::string_view piece, std::size_t at, const BlockMasks& masks,
+                                std::size_t length, std::uint64_t lineEnds,
+                                std::uint64_t afterReturns) {
+    const std::uint64_t completions = masks.lineFeeds & afterReturns;
+    const std::uint64_t lineStarts =
+        ((lineEnds | completions) << 1 | static_cast<std::uint64_t>(afterLineEnd_)) & ~completions;
+    if (firstLineEnd_.empty() && !firstReturnOpen_ && lineEnds != 0) {
+        NoteFirstLineEnd(piece, at + static_cast<std::size_t>(std::countr_zero(lineEnds)));
+    }
+    for (std::uint64_t brackets = masks.brackets & Below(length); brackets != 0;
+         brackets &= brackets - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(brackets));
+        if ((lineStarts >> bit & 1) == 0 && !OpensLineAfterBlanks(piece, at + bit)) {
+            continue;
+        }
+        // The line most often ends in the same block.
+        const std::uint64_t endsAfter =
+            (masks.lineFeeds | masks.returns) & ~Below(bit + 1) & Below(length);
+        const std::size_t lineEnd = endsAfter != 0
+                                        ? at + static_cast<std::size_t>(std::countr_zero(endsAfter))
+                                        : LineEndFrom(piece, at + length);
+        ReadSectionLine(piece, at + bit, lineEnd, lineEnds_ + CountBits(lineEnds & Below(bit)) + 1);
+    }
+}
 
 void DcfScanner::Feed(std::string_view piece) {
     if (piece.empty()) {
@@ -95,8 +128,14 @@ void DcfScanner::Feed(std::string_view piece) {
     if (inSectionLine_) {
         ContinueSectionLine(piece);
     }
-    for (std::size_t at = 0; at < piece.size(); at += kBlockSize) {
-        ScanBlock(piece, at);
+    std::size_t at = 0;
+    for (; at + kBlockSize <= piece.size(); at += kBlockSize) {
+        ScanBlock(piece, at, Classify(piece.data() + at), kBlockSize);
+    }
+    if (at < piece.size()) {
+        char padded[kBlockSize] = {};
+        std::memcpy(padded, piece.data() + at, piece.size() - at);
+        ScanBlock(piece, at, Classify(padded), piece.size() - at);
     }
     if (wanted_) {
         SendContent(piece, piece.size());
@@ -118,45 +157,6 @@ void DcfScanner::Finish() {
 
 std::string_view DcfScanner::FirstLineEnd() const {
     return firstLineEnd_;
-}
-
-void DcfScanner::ScanBlock(std::string_view piece, std::size_t at) {
-    const std::size_t length = std::min(kBlockSize, piece.size() - at);
-    const char* block = piece.data() + at;
-    char padded[kBlockSize];
-    if (length < kBlockSize) {
-        std::memcpy(padded, block, length);
-        std::memset(padded + length, 0, kBlockSize - length);
-        block = padded;
-    }
-    const BlockMasks masks = Classify(block);
-    const std::uint64_t lineFeeds = masks.lineFeeds;
-    const std::uint64_t returns = masks.returns;
-    const std::uint64_t afterReturns = returns << 1 | static_cast<std::uint64_t>(afterReturn_);
-    // A "\r" ends its line; a "\n" does unless it completes a "\r\n".
-    const std::uint64_t lineEnds = returns | (lineFeeds & ~afterReturns);
-    const std::uint64_t completions = lineFeeds & afterReturns;
-    const std::uint64_t lineStarts =
-        ((lineEnds | completions) << 1 | static_cast<std::uint64_t>(afterLineEnd_)) & ~completions;
-    if (firstLineEnd_.empty() && !firstReturnOpen_ && lineEnds != 0) {
-        NoteFirstLineEnd(piece, at + static_cast<std::size_t>(std::countr_zero(lineEnds)));
-    }
-    for (std::uint64_t brackets = masks.brackets & Below(length); brackets != 0;
-         brackets &= brackets - 1) {
-        const auto bit = static_cast<std::size_t>(std::countr_zero(brackets));
-        if ((lineStarts >> bit & 1) == 0 && !OpensLineAfterBlanks(piece, at + bit)) {
-            continue;
-        }
-        // The line most often ends in the same block.
-        const std::uint64_t endsAfter = (lineFeeds | returns) & ~Below(bit + 1) & Below(length);
-        const std::size_t lineEnd = endsAfter != 0
-                                        ? at + static_cast<std::size_t>(std::countr_zero(endsAfter))
-                                        : LineEndFrom(piece, at + length);
-        ReadSectionLine(piece, at + bit, lineEnd, lineEnds_ + CountBits(lineEnds & Below(bit)) + 1);
-    }
-    lineEnds_ += CountBits(lineEnds);
-    afterReturn_ = (returns >> (length - 1) & 1) != 0;
-    afterLineEnd_ = ((returns | lineFeeds) >> (length - 1) & 1) != 0;
 }
 
 bool DcfScanner::OpensLineAfterBlanks(std::string_view piece, std::size_t at) const {
@@ -226,7 +226,13 @@ void DcfScanner::EndSectionLine(std::string_view text, bool closedLater, DcfSect
         return;
     }
     line.cut = close == std::string_view::npos || close - 1 > kSectionNameMax;
-    line.name = line.cut ? std::string_view() : TrimBlanks(text.substr(1, close - 1));
+    if (!line.cut) {
+        line.name = text.substr(1, close - 1);
+        // Trimmed only where there is something to trim: names rarely have blanks around them.
+        if (!line.name.empty() && (IsBlank(line.name.front()) || IsBlank(line.name.back()))) {
+            line.name = TrimBlanks(line.name);
+        }
+    }
     wanted_ = sink_.Section(line);
 }
 

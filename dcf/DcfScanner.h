@@ -50,8 +50,19 @@ public:
     /// "\r\n", "\n" or "\r" as the first line ends; empty while no line has ended.
     std::string_view FirstLineEnd() const;
 
+    /// Where line feeds, carriage returns and "[" stand in 64 bytes: bit i for byte i.
+    struct BlockMasks {
+        std::uint64_t lineFeeds = 0;
+        std::uint64_t returns = 0;
+        std::uint64_t brackets = 0;
+    };
+
 private:
-    void ScanBlock(std::string_view piece, std::size_t at);
+    /// Counts the block's lines, and reads it further where it holds a "[" or the first line end.
+    void ScanBlock(std::string_view piece, std::size_t at, const BlockMasks& masks,
+                   std::size_t length);
+    void ReadBlockLines(std::string_view piece, std::size_t at, const BlockMasks& masks,
+                        std::size_t length, std::uint64_t lineEnds, std::uint64_t afterReturns);
     /// Whether the "[" at piece[at], not at a line start, has only blanks before it on its line.
     bool OpensLineAfterBlanks(std::string_view piece, std::size_t at) const;
     /// Reads the section line whose "[" stands at piece[at] and that ends at lineEnd, or starts
