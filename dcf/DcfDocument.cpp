@@ -48,11 +48,6 @@ int HexDigit(char c) {
     return kHexDigits[static_cast<unsigned char>(c)];
 }
 
-std::uint32_t IdKey(const DcfSectionId& id) {
-    return static_cast<std::uint32_t>(id.kind) << 24 | static_cast<std::uint32_t>(id.index) << 8 |
-           id.sub;
-}
-
 /// Every entry's section has a bit of its own: objects and "Value" sections first, then the
 /// sub-entries.
 constexpr std::size_t kObjectCount = 0x10000;
@@ -289,7 +284,7 @@ private:
     std::size_t keptBytes_ = 0;
     std::size_t keptKeys_ = 0;
     /// Kept sections by entry, and by name for the named ones.
-    std::unordered_map<std::uint32_t, Occurrences> keptEntries_;
+    std::unordered_map<std::size_t, Occurrences> keptEntries_;
     std::vector<std::pair<std::string, Occurrences>> keptNames_;
     /// One bit for every entry's section seen that is not kept; calloc leaves the pages of bits
     /// never set untouched.
@@ -341,11 +336,9 @@ bool DcfDocument::Builder::AddKept(const DcfSectionLine& line,
     const std::size_t place = document_.sections_.size();
     Occurrences* before = nullptr;
     if (id) {
-        const auto [found, added] = keptEntries_.try_emplace(IdKey(*id), Occurrences{place, place});
+        const auto [found, added] =
+            keptEntries_.try_emplace(EntryBit(*id), Occurrences{place, place});
         before = added ? nullptr : &found->second;
-        if (added) {
-            document_.byId_.emplace(IdKey(*id), place);
-        }
     } else {
         const auto found = std::ranges::find_if(
             keptNames_, [&](const auto& kept) { return SameName(kept.first, line.name); });
@@ -477,6 +470,9 @@ void DcfDocument::Builder::Finish(std::string_view firstLineEnd) {
         CloseCopy(0);
     }
     document_.lineEnd_ = firstLineEnd.empty() ? kLineEndWithoutLines : firstLineEnd;
+    for (const auto& [bit, kept] : keptEntries_) {
+        document_.byId_.emplace(bit, kept.first);
+    }
     for (const auto& [repeat, bit] : unplaced_) {
         firstLines_.lines.emplace(bit, 0);
     }
@@ -557,7 +553,7 @@ const DcfSection* DcfDocument::FindSection(std::string_view name) const {
 }
 
 const DcfSection* DcfDocument::FindSection(const DcfSectionId& id) const {
-    const auto found = byId_.find(IdKey(id));
+    const auto found = byId_.find(EntryBit(id));
     return found == byId_.end() ? nullptr : &sections_[found->second];
 }
 

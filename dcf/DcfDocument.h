@@ -135,7 +135,7 @@ private:
     std::string_view lineEnd_;
     std::vector<DcfSection> sections_;
     /// Where the first section of an entry stands in sections_.
-    std::unordered_map<std::uint32_t, std::size_t> byId_;
+    std::unordered_map<std::size_t, std::size_t> byId_;
     /// RepeatLine of each section, by its place in sections_.
     std::vector<std::size_t> repeatLines_;
     std::vector<DcfRepeat> repeats_;

@@ -120,16 +120,22 @@ FileStamp StampOf(const struct stat& file) {
             static_cast<std::int64_t>(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec};
 }
 
-/// All bytes up to the end of the file, or nothing when there are more than limit.
+/// Reads at most room bytes into to, again where a signal broke the read off; 0 at the end of
+/// the file, -1 on an error.
+ssize_t ReadInto(int fd, char* to, std::size_t room) {
+    ssize_t count = 0;
+    do {
+        count = ::read(fd, to, room);
+    } while (count < 0 && errno == EINTR);
+    return count;
+}
+
 /// Reads the next bytes straight into the end of bytes, which grows by at most room; 0 at the
 /// end of the file, -1 on an error.
 ssize_t ReadMore(int fd, std::string& bytes, std::size_t room) {
     const std::size_t before = bytes.size();
     bytes.resize(before + room);
-    ssize_t count = 0;
-    do {
-        count = ::read(fd, bytes.data() + before, room);
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count = ReadInto(fd, bytes.data() + before, room);
     bytes.resize(before + static_cast<std::size_t>(count > 0 ? count : 0));
     return count;
 }
@@ -417,10 +423,7 @@ FileBytes ReadRegularFileInPieces(const std::filesystem::path& path, std::size_t
     for (std::size_t total = 0; result.outcome == ReadOutcome::Read;) {
         // One byte past the limit is asked for, so that a file grown since is noticed.
         const std::size_t room = std::min(kReadPiece, limit + 1 - total);
-        ssize_t count = 0;
-        do {
-            count = ::read(fd.Get(), buffer.get(), room);
-        } while (count < 0 && errno == EINTR);
+        const ssize_t count = ReadInto(fd.Get(), buffer.get(), room);
         if (count == 0) {
             break;
         }
