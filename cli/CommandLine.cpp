@@ -25,8 +25,8 @@ constexpr std::string_view kProgram = "kvx-crc-cli";
 constexpr std::string_view kUsage =
     "usage: kvx-crc-cli [--lenient] [--record | --json] TAB [FIELD=TEXT]...\n"
     "       kvx-crc-cli --batch [--lenient]\n"
-    "       kvx-crc-cli check FILE [--node-id N] [--json] [--require-all]\n"
-    "       kvx-crc-cli sign FILE [-o OUT] [--node-id N]\n";
+    "       kvx-crc-cli check FILE [--profile P] [--node-id N] [--json] [--require-all]\n"
+    "       kvx-crc-cli sign FILE [--profile P] [-o OUT] [--node-id N]\n";
 constexpr std::string_view kIntroduction = R"(
 Computes the CANopen Safety configuration signatures of the KVX sensor, with the
 same rules as the window.
@@ -82,6 +82,7 @@ struct Options {
     bool version = false;
     bool requireAll = false;
     std::optional<int> nodeId;
+    std::optional<DcfProfile> profile;
     std::optional<std::string_view> output;
     std::vector<std::string_view> operands;
 };
@@ -116,6 +117,14 @@ int ParseNodeId(std::string_view text) {
     return static_cast<int>(nodeId.value);
 }
 
+DcfProfile ParseProfile(std::string_view text) {
+    const std::optional<DcfProfile> profile = FindDcfProfile(text);
+    if (!profile) {
+        throw UsageError{"--profile takes kvx or cia304, not " + Quoted(text)};
+    }
+    return *profile;
+}
+
 /// The argument after an option that takes one.
 std::string_view ValueOf(std::span<const std::string> args, std::size_t& at) {
     if (at + 1 >= args.size()) {
@@ -132,6 +141,10 @@ Options ParseOptions(std::span<const std::string> args) {
             options.nodeId = ParseNodeId(ValueOf(args, at));
         } else if (arg.starts_with("--node-id=")) {
             options.nodeId = ParseNodeId(std::string_view(arg).substr(10));
+        } else if (arg == "--profile") {
+            options.profile = ParseProfile(ValueOf(args, at));
+        } else if (arg.starts_with("--profile=")) {
+            options.profile = ParseProfile(std::string_view(arg).substr(10));
         } else if (arg == "-o") {
             options.output = ValueOf(args, at);
         } else if (!arg.starts_with("--")) {
@@ -217,8 +230,8 @@ std::filesystem::path PathFromUtf8(std::string_view text) {
 std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     if (options.operands.empty() ||
         (options.operands.front() != "check" && options.operands.front() != "sign")) {
-        if (options.nodeId || options.output || options.requireAll) {
-            throw UsageError{"--node-id, --require-all and -o belong to check and sign"};
+        if (options.nodeId || options.profile || options.output || options.requireAll) {
+            throw UsageError{"--profile, --node-id, --require-all and -o belong to check and sign"};
         }
         return std::nullopt;
     }
@@ -228,11 +241,15 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     }
     if (options.lenient || options.record || options.batch || (check && options.output) ||
         (!check && (options.json || options.requireAll))) {
-        throw UsageError{check ? "check takes --node-id, --json and --require-all only"
-                               : "sign takes -o and --node-id only"};
+        throw UsageError{check ? "check takes --profile, --node-id, --json and --require-all only"
+                               : "sign takes --profile, -o and --node-id only"};
     }
-    return DcfCommand{PathFromUtf8(options.operands[1]), options.nodeId, options.json,
-                      PathFromUtf8(options.output.value_or("")), options.requireAll};
+    return DcfCommand{PathFromUtf8(options.operands[1]),
+                      options.profile.value_or(DcfProfile::Kvx),
+                      options.nodeId,
+                      options.json,
+                      PathFromUtf8(options.output.value_or("")),
+                      options.requireAll};
 }
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {

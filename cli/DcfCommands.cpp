@@ -7,9 +7,12 @@
 #include "dcf/DcfFile.h"
 #include "dcf/DcfRewrite.h"
 #include "dcf/DcfSigning.h"
+#include "dcf/DcfSrdoCheck.h"
+#include "signature/SrdoProfile.h"
 
 #include <algorithm>
 #include <ostream>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -35,17 +38,17 @@ enum class Holding { WholeText, KeptSections };
 
 /// The file, when it is a device configuration file; else nothing, and stderr says why. What
 /// it gives twice is a warning there.
-std::optional<ReadFile> Read(const std::filesystem::path& path, Holding holding,
+std::optional<ReadFile> Read(const std::filesystem::path& path, DcfProfile profile, Holding holding,
                              std::ostream& err) {
     std::optional<DcfDocument> document;
     FileBytes file;
     if (holding == Holding::WholeText) {
         file = ReadDcfFile(path);
         if (file.outcome == ReadOutcome::Read) {
-            document.emplace(std::move(file.bytes));
+            document.emplace(std::move(file.bytes), InterestOf(profile));
         }
     } else {
-        DcfFileSections sections = ReadDcfFileSections(path);
+        DcfFileSections sections = ReadDcfFileSections(path, InterestOf(profile));
         file = std::move(sections.file);
         document = std::move(sections.document);
     }
@@ -75,30 +78,76 @@ std::string JsonSignature(const std::optional<std::uint16_t>& signature) {
 }
 
 std::string CheckLine(const DcfSignatureCheck& check) {
-    std::string name(check.layout->name);
+    std::string name(check.name);
     name.resize(9, ' ');
-    std::string line = name + EntryName(check.layout->stored) + "  stored " +
-                       SignatureOrNone(check.stored) + "  computed " +
-                       SignatureOrNone(check.computed) + "  " +
+    std::string line = name + EntryName(check.entry) + "  stored " + SignatureOrNone(check.stored) +
+                       "  computed " + SignatureOrNone(check.computed) + "  " +
                        std::string(VerdictName(check.verdict));
     return check.message.empty() ? line : line + ": " + check.message;
 }
 
-std::string CheckJson(const std::filesystem::path& path, const DcfChecks& checks) {
-    std::string json = R"({"file":)" + Quoted(FileText(path)) + R"(,"signatures":[)";
-    for (const DcfSignatureCheck& check : checks) {
-        const std::string object = HexText(check.layout->stored.index, 4).substr(2);
-        json += (&check == &checks.front() ? "" : ",");
-        json += R"({"name":)" + Quoted(check.layout->name) + R"(,"object":)" + Quoted(object) +
-                R"(,"sub":)" + std::to_string(check.layout->stored.sub) + R"(,"stored":)" +
-                JsonSignature(check.stored) + R"(,"computed":)" + JsonSignature(check.computed) +
-                R"(,"status":)" + Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
-                (check.message.empty() ? "null" : Quoted(check.message)) + "}";
-    }
-    return json + "]}";
+/// "13FE", as the JSON output names an object.
+std::string ObjectText(const ObjectEntry& entry) {
+    return HexText(entry.index, 4).substr(2);
 }
 
-bool AllRight(const DcfChecks& checks, bool requireAll) {
+/// What 13FEh says, on a line of its own after the SRDOs.
+std::string ConfigurationValidLine(const DcfConfigurationValid& valid) {
+    std::string line = EntryName(Srdo::kConfigurationValidEntry) + " (configuration valid): ";
+    if (!valid.value) {
+        return line + "none given";
+    }
+    line += HexText(*valid.value, 2);
+    return valid.Valid() ? line + ", valid"
+                         : line + ", not valid: a device uses its SRDOs only once it holds " +
+                               HexText(Srdo::kConfigurationValid, 2);
+}
+
+std::string ConfigurationValidJson(const DcfConfigurationValid& valid) {
+    return R"({"object":)" + Quoted(ObjectText(Srdo::kConfigurationValidEntry)) + R"(,"sub":)" +
+           std::to_string(Srdo::kConfigurationValidEntry.sub) + R"(,"value":)" +
+           (valid.value ? Quoted(HexText(*valid.value, 2)) : "null") + R"(,"valid":)" +
+           (valid.Valid() ? "true" : "false") + "}";
+}
+
+std::string CheckJson(const std::filesystem::path& path, std::span<const DcfSignatureCheck> checks,
+                      const std::optional<DcfConfigurationValid>& valid) {
+    std::string json = R"({"file":)" + Quoted(FileText(path)) + R"(,"signatures":[)";
+    for (const DcfSignatureCheck& check : checks) {
+        json += (&check == &checks.front() ? "" : ",");
+        json += R"({"name":)" + Quoted(check.name) + R"(,"object":)" +
+                Quoted(ObjectText(check.entry)) + R"(,"sub":)" + std::to_string(check.entry.sub) +
+                R"(,"stored":)" + JsonSignature(check.stored) + R"(,"computed":)" +
+                JsonSignature(check.computed) + R"(,"status":)" +
+                Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
+                (check.message.empty() ? "null" : Quoted(check.message)) + "}";
+    }
+    json += "]";
+    if (valid) {
+        json += R"(,"configurationValid":)" + ConfigurationValidJson(*valid);
+    }
+    return json + "}";
+}
+
+void PrintCheck(const DcfCommand& command, std::span<const DcfSignatureCheck> checks,
+                const std::optional<DcfConfigurationValid>& valid, std::ostream& out) {
+    out << FileText(command.file) << '\n';
+    for (const DcfSignatureCheck& check : checks) {
+        out << "  " << CheckLine(check) << '\n';
+    }
+    if (checks.empty()) {
+        out << "  the file configures no SRDO\n";
+    }
+    if (valid) {
+        out << "  " << ConfigurationValidLine(*valid) << '\n';
+    }
+}
+
+/// Every signature right; with requireAll, also none absent and at least one checked.
+bool AllRight(std::span<const DcfSignatureCheck> checks, bool requireAll) {
+    if (requireAll && checks.empty()) {
+        return false;
+    }
     return std::ranges::all_of(checks, [requireAll](const DcfSignatureCheck& check) {
         return check.verdict == DcfVerdict::Ok ||
                (!requireAll && check.verdict == DcfVerdict::Absent);
@@ -146,28 +195,34 @@ FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, const F
 } // namespace
 
 int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
-    const std::optional<ReadFile> read = Read(command.file, Holding::KeptSections, err);
+    const std::optional<ReadFile> read =
+        Read(command.file, command.profile, Holding::KeptSections, err);
     if (!read) {
         return kExitUsage;
     }
-    const auto checks = CheckDcf(read->document, command.nodeId);
+    const std::vector<DcfSignatureCheck> checks =
+        CheckProfile(read->document, command.profile, command.nodeId);
+    // The SRDOs of any device: whether the device is told to use them is worth knowing beside.
+    std::optional<DcfConfigurationValid> valid;
+    if (command.profile == DcfProfile::Cia304) {
+        valid = ConfigurationValidOf(read->document, command.nodeId);
+    }
     if (command.json) {
-        out << CheckJson(command.file, checks) << '\n';
+        out << CheckJson(command.file, checks, valid) << '\n';
     } else {
-        out << FileText(command.file) << '\n';
-        for (const DcfSignatureCheck& check : checks) {
-            out << "  " << CheckLine(check) << '\n';
-        }
+        PrintCheck(command, checks, valid, out);
     }
     return AllRight(checks, command.requireAll) ? kExitOk : kExitBatchLineFailed;
 }
 
 int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
-    const std::optional<ReadFile> read = Read(command.file, Holding::WholeText, err);
+    const std::optional<ReadFile> read =
+        Read(command.file, command.profile, Holding::WholeText, err);
     if (!read) {
         return kExitUsage;
     }
-    const DcfSigning signing = SignDcf(read->document, command.nodeId);
+    const DcfSigning signing =
+        SignDcf(read->document, command.nodeId, MessageLanguage::English, command.profile);
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         err << kProgram << ": " << FileText(command.file) << " is not signed: " << signing.message
             << '\n';

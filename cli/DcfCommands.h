@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dcf/DcfProfile.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -7,6 +9,7 @@
 /// What the two device configuration file commands are given.
 struct DcfCommand {
     std::filesystem::path file;
+    DcfProfile profile = DcfProfile::Kvx;
     /// Replaces the file's own node-ID in $NODEID formulas.
     std::optional<int> nodeId;
     bool json = false;

@@ -24,6 +24,11 @@ std::string_view VerdictName(DcfVerdict verdict);
 
 /// One signature of a file, checked.
 struct DcfSignatureCheck {
+    /// The signature's name on the command line ("srdo1", "position").
+    std::string name;
+    /// The entry in which the device expects the signature.
+    ObjectEntry entry;
+    /// The sensor's layout of the signature; nullptr for an SRDO of another device.
     const SignatureLayout* layout = nullptr;
     /// The stored signature, where the file holds one that is a 16-bit number.
     std::optional<std::uint16_t> stored;
@@ -32,8 +37,7 @@ struct DcfSignatureCheck {
     DcfVerdict verdict = DcfVerdict::Absent;
     /// What is wrong, one problem after the other, "; " between; empty when all is well.
     std::string message;
-    /// The parameters in the layout's field order, wherever the file gives a number, accepted
-    /// or not.
+    /// The parameters in record order, wherever the file gives a number, accepted or not.
     std::vector<std::optional<std::int64_t>> values;
 };
 

@@ -1,8 +1,10 @@
 #include "DcfSigning.h"
 
+#include <span>
+
 namespace {
 
-std::string Refusals(const DcfChecks& checks, MessageLanguage language) {
+std::string Refusals(std::span<const DcfSignatureCheck> checks, MessageLanguage language) {
     std::string refusals;
     for (const DcfSignatureCheck& check : checks) {
         if (check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete) {
@@ -10,7 +12,7 @@ std::string Refusals(const DcfChecks& checks, MessageLanguage language) {
                 refusals += '\n';
             }
             const bool refused = check.verdict == DcfVerdict::Refused;
-            refusals.append(check.layout->name)
+            refusals.append(check.name)
                 .append(InLanguage(language, " is ", " ist "))
                 .append(refused ? InLanguage(language, "refused", "abgelehnt")
                                 : InLanguage(language, "incomplete", "unvollständig"))
@@ -22,12 +24,11 @@ std::string Refusals(const DcfChecks& checks, MessageLanguage language) {
 }
 
 /// The entry writes that store each computed signature of the checks.
-std::vector<DcfEntryWrite> SignatureWrites(const DcfChecks& checks) {
+std::vector<DcfEntryWrite> SignatureWrites(std::span<const DcfSignatureCheck> checks) {
     std::vector<DcfEntryWrite> writes;
     for (const DcfSignatureCheck& check : checks) {
         if (check.computed) {
-            writes.push_back(
-                {check.layout->stored, *check.computed, SignatureText(*check.computed)});
+            writes.push_back({check.entry, *check.computed, SignatureText(*check.computed)});
         }
     }
     return writes;
@@ -35,10 +36,10 @@ std::vector<DcfEntryWrite> SignatureWrites(const DcfChecks& checks) {
 
 } // namespace
 
-DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId,
-                   MessageLanguage language) {
+DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId, MessageLanguage language,
+                   DcfProfile profile) {
     DcfSigning signing;
-    const DcfChecks checks = CheckDcf(document, nodeId, language);
+    const std::vector<DcfSignatureCheck> checks = CheckProfile(document, profile, nodeId, language);
     signing.message = Refusals(checks, language);
     if (!signing.message.empty()) {
         return signing;

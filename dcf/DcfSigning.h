@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DcfCheck.h"
+#include "DcfProfile.h"
 #include "DcfRewrite.h"
 
 #include <optional>
@@ -23,8 +24,10 @@ struct DcfSigning {
     std::string message;
 };
 
-/// Stores the computed signature of every signature the file configures, as "0x" and four
-/// upper-case hexadecimal digits, and changes nothing else. Refused when one of them is refused
-/// or incomplete, or when the file has no entry for it, or one that cannot be written.
+/// Stores the computed signature of every signature of the profile that the file configures, as
+/// "0x" and four upper-case hexadecimal digits, and changes nothing else. Refused when one of
+/// them is refused or incomplete, or when the file has no entry for it, or one that cannot be
+/// written.
 DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId,
-                   MessageLanguage language = MessageLanguage::English);
+                   MessageLanguage language = MessageLanguage::English,
+                   DcfProfile profile = DcfProfile::Kvx);

@@ -12,15 +12,19 @@ std::string NumberText(std::int64_t value) {
 }
 
 std::string DescribeAcceptedValues(const FieldRule& rule, MessageLanguage language) {
+    return DescribeAcceptedValues(rule.accepted, rule.conversion, language);
+}
+
+std::string DescribeAcceptedValues(const AcceptedValues& values, Conversion conversion,
+                                   MessageLanguage language) {
     const auto say = [language](std::string_view english, std::string_view german) {
         return std::string(InLanguage(language, english, german));
     };
-    const AcceptedValues& values = rule.accepted;
     const std::string first = NumberText(values.first);
     const std::string second = NumberText(values.second);
     switch (values.kind) {
     case Acceptance::Any:
-        return rule.conversion == Conversion::Unsigned
+        return conversion == Conversion::Unsigned
                    ? say("any value from 0 to 4294967295", "jeder Wert von 0 bis 4294967295")
                    : say("any value", "jeder Wert");
     case Acceptance::Range:

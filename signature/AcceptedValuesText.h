@@ -12,3 +12,6 @@ std::string NumberText(std::int64_t value);
 /// The values the field accepts, in words: "odd values from 257 (0x101) to 383 (0x17F)".
 std::string DescribeAcceptedValues(const FieldRule& rule,
                                    MessageLanguage language = MessageLanguage::English);
+/// The same for values of the given conversion.
+std::string DescribeAcceptedValues(const AcceptedValues& values, Conversion conversion,
+                                   MessageLanguage language);

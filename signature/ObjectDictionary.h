@@ -24,6 +24,8 @@ inline constexpr std::uint16_t kSrdo2Communication = 0x1302;
 /// SRDO mapping parameters: the count of mapping entries, then the entries.
 inline constexpr std::uint16_t kSrdo1Mapping = 0x1381;
 inline constexpr std::uint16_t kSrdo2Mapping = 0x1382;
+/// Configuration valid: kSrdoConfigurationValidValue once the SRDOs' parameters are all set.
+inline constexpr std::uint16_t kSrdoConfigurationValid = 0x13FE;
 /// Safety configuration signatures of the SRDOs, one sub-index each.
 inline constexpr std::uint16_t kSrdoSignatures = 0x13FF;
 /// Safety position configuration, speed configuration and their shared preset value.
@@ -41,6 +43,7 @@ inline constexpr std::uint8_t kHighest = 0;
 inline constexpr std::uint8_t kSrdoDirection = 1;
 inline constexpr std::uint8_t kSrdoRefreshTime = 2;
 inline constexpr std::uint8_t kSrdoValidationTime = 3;
+inline constexpr std::uint8_t kSrdoTransmissionType = 4;
 inline constexpr std::uint8_t kSrdoCobId1 = 5;
 inline constexpr std::uint8_t kSrdoCobId2 = 6;
 inline constexpr std::uint8_t kFirstMapping = 1;

@@ -1,5 +1,7 @@
 #include "SignatureLayouts.h"
 
+#include "SrdoProfile.h"
+
 #include <algorithm>
 
 namespace {
@@ -30,9 +32,9 @@ constexpr ObjectEntry kPositionSignature{Index::kConfigurationSignatures, Sub::k
 constexpr ObjectEntry kSpeedSignature{Index::kConfigurationSignatures, Sub::kSpeedSignature};
 constexpr ObjectEntry kPreset{Index::kPresetValue, Sub::kPreset};
 
-/// Accepted SRDO COB-IDs: 101h to 17Fh odd for the first, 102h to 180h even for the second.
-constexpr AcceptedValues kCobId1Values{Acceptance::RangeOdd, 0x101, 0x17F};
-constexpr AcceptedValues kCobId2Values{Acceptance::RangeEven, 0x102, 0x180};
+/// The sensor's SRDOs take every COB-ID of the SRDO range.
+constexpr AcceptedValues kCobId1Values = Srdo::kCobId1Values;
+constexpr AcceptedValues kCobId2Values = Srdo::kCobId2Values;
 constexpr AcceptedValues kDirectionValues{Acceptance::Range, 0, 1};
 constexpr AcceptedValues kRefreshTimeValues{Acceptance::Range, 10, 65535};
 constexpr AcceptedValues kSrvtValues{Acceptance::OneOf, 20, 20};

@@ -54,7 +54,7 @@ QString FileSection(const DcfReportContent& content) {
 
 QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName) {
     QString html = "<h3>" + Escaped(tabName) + " — " +
-                   QString::fromStdString(EntryName(check.layout->stored)) +
+                   QString::fromStdString(EntryName(check.entry)) +
                    "</h3><table cellpadding=\"3\">" +
                    Row({Text(FileText::ReportParameter), Text(FileText::ColumnObject),
                         Text(FileText::ReportValue)},

@@ -124,7 +124,7 @@ void DcfResultsDialog::fillTable(const DcfChecks& checks, const TabNames& tabNam
         const DcfSignatureCheck& check = checks[static_cast<std::size_t>(row)];
         const VerdictLook look = LookOf(check.verdict);
         table_->setItem(row, 0, Item(tabNames[static_cast<std::size_t>(row)]));
-        table_->setItem(row, 1, Item(QString::fromStdString(EntryName(check.layout->stored))));
+        table_->setItem(row, 1, Item(QString::fromStdString(EntryName(check.entry))));
         table_->setItem(row, 2, Item(SignatureOrNone(check.stored)));
         table_->setItem(row, 3, Item(SignatureOrNone(check.computed)));
         QTableWidgetItem* verdict = Item(VerdictText(check.verdict));

@@ -5,10 +5,12 @@
 // every byte outside the values the signing names is as it was.
 
 #include "dcf/DcfCheck.h"
+#include "dcf/DcfProfile.h"
 #include "dcf/DcfSigning.h"
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,29 +84,32 @@ inline std::string OnlyNamedValuesChanged(std::string_view before, const DcfSign
 
 /// Empty when the signing holds the property; else what breaks it.
 inline std::string Violation(std::string_view before, const DcfSigning& signing,
-                             const DcfChecks& checksBefore, std::optional<int> nodeId) {
+                             std::span<const DcfSignatureCheck> checksBefore,
+                             std::optional<int> nodeId, DcfProfile profile = DcfProfile::Kvx) {
     if (signing.outcome != DcfSigning::Outcome::Signed) {
         return signing.text.empty() || signing.text.Joined() == before
                    ? std::string()
                    : "a refused or needless signing changed the text";
     }
-    const DcfDocument signedFile(signing.text.Joined());
-    const DcfChecks checks = CheckDcf(signedFile, nodeId);
+    const DcfDocument signedFile(signing.text.Joined(), InterestOf(profile));
+    const std::vector<DcfSignatureCheck> checks = CheckProfile(signedFile, profile, nodeId);
+    if (checks.size() != checksBefore.size()) {
+        return "signing changed which signatures the file configures";
+    }
     for (std::size_t i = 0; i < checks.size(); ++i) {
         if (checks[i].verdict != DcfVerdict::Ok && checks[i].verdict != DcfVerdict::Absent) {
-            return std::string(checks[i].layout->name) + " is " +
-                   std::string(VerdictName(checks[i].verdict)) +
+            return checks[i].name + " is " + std::string(VerdictName(checks[i].verdict)) +
                    " after signing: " + checks[i].message;
         }
         if (checksBefore[i].computed && checks[i].verdict != DcfVerdict::Ok) {
-            return std::string(checks[i].layout->name) +
-                   " was computed but is not ok after signing";
+            return checks[i].name + " was computed but is not ok after signing";
         }
-        if (checks[i].values != checksBefore[i].values) {
-            return "signing changed a parameter of " + std::string(checks[i].layout->name);
+        if (checks[i].name != checksBefore[i].name || checks[i].values != checksBefore[i].values) {
+            return "signing changed a parameter of " + checks[i].name;
         }
     }
-    if (SignDcf(signedFile, nodeId).outcome != DcfSigning::Outcome::AlreadyCorrect) {
+    if (SignDcf(signedFile, nodeId, MessageLanguage::English, profile).outcome !=
+        DcfSigning::Outcome::AlreadyCorrect) {
         return "signing the signed file changes it again";
     }
     return OnlyNamedValuesChanged(before, signing);

@@ -1,0 +1,169 @@
+#include "DcfParameterCheck.h"
+
+#include "DcfInteger.h"
+#include "DcfRewrite.h"
+#include "common/PrintableText.h"
+#include "signature/AcceptedValuesText.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty()) {
+            joined += "; ";
+        }
+        joined += text;
+    }
+    return joined;
+}
+
+/// Refuses a value the master does not write; the device keeps its own.
+void RefuseReadOnly(const DcfEntryReading& reading, const std::string& field,
+                    DcfProblems& problems) {
+    problems.Refuse(reading.where + field + problems.Say(" has AccessType ", " hat AccessType ") +
+                    std::string(reading.entry.accessType) +
+                    problems.Say(": a master does not write it, so the device keeps its own value",
+                                 ": ein Master schreibt ihn nicht, das Gerät behält seinen "
+                                 "eigenen Wert"));
+}
+
+/// Refuses a value outside its data type or the values the parameter accepts.
+void JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
+                const std::string& field, DcfProblems& problems) {
+    const std::optional<DataTypeRange> typed = reading.entry.dataType
+                                                   ? RangeOfDataType(*reading.entry.dataType)
+                                                   : RangeOfWidth(parameter.width);
+    if (!typed) {
+        problems.Refuse(reading.where + field +
+                        problems.Say(" has a DataType that is not an integer",
+                                     " hat einen DataType, der keine Ganzzahl ist"));
+    } else if (reading.value < typed->low || reading.value > typed->high) {
+        problems.Refuse(reading.where + field + ": " + NumberText(reading.value) +
+                        problems.Say(" is out of the range of ", " liegt außerhalb von ") +
+                        std::string(typed->name));
+    } else if (!IsAccepted(parameter.accepted, reading.value)) {
+        problems.Refuse(
+            reading.where + field + ": " + NumberText(reading.value) +
+            problems.Say(" is not accepted; accepted values: ",
+                         " wird nicht angenommen; angenommen werden: ") +
+            DescribeAcceptedValues(parameter.accepted, parameter.conversion, problems.language));
+    }
+}
+
+} // namespace
+
+DcfEntryReading ReadDcfEntry(const DcfDocument& document, const ObjectEntry& id,
+                             std::optional<int> nodeId, MessageLanguage language) {
+    const std::optional<DcfEntry> entry = FindEntry(document, id, language);
+    if (entry && !entry->fault.empty()) {
+        return {DcfEntryReading::Outcome::Faulty, 0, EntryName(id), *entry};
+    }
+    if (!entry || entry->key == nullptr) {
+        // A description without a value still says what the entry is.
+        return {DcfEntryReading::Outcome::Missing, 0, EntryName(id), entry.value_or(DcfEntry{})};
+    }
+    DcfEntryReading reading{DcfEntryReading::Outcome::Value, 0,
+                            EntryName(id) +
+                                std::string(InLanguage(language, ", line ", ", Zeile ")) +
+                                std::to_string(entry->key->line),
+                            *entry};
+    const DcfInteger number = ParseDcfInteger(document.Value(*entry->key), nodeId);
+    if (number.error == DcfIntegerError::NoNodeId) {
+        reading.outcome = DcfEntryReading::Outcome::NeedsNodeId;
+    } else if (number.error != DcfIntegerError::None) {
+        reading.outcome = DcfEntryReading::Outcome::Unreadable;
+        reading.where += ": \"" + PrintableText(document.Value(*entry->key)) + "\"";
+    }
+    reading.value = number.value;
+    return reading;
+}
+
+std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
+                                              const DcfParameter& parameter,
+                                              std::optional<int> nodeId, DcfProblems& problems) {
+    const DcfEntryReading reading =
+        ReadDcfEntry(document, parameter.entry, nodeId, problems.language);
+    const std::string field = " (" + std::string(parameter.name) + ")";
+    switch (reading.outcome) {
+    case DcfEntryReading::Outcome::Missing:
+        problems.Lack(reading.where + field + problems.Say(" is missing", " fehlt"));
+        return std::nullopt;
+    case DcfEntryReading::Outcome::NeedsNodeId:
+        problems.Lack(reading.where + field +
+                      problems.Say(" needs the node-ID; the file names none, or more than one",
+                                   " braucht die Knotennummer; die Datei nennt keine oder mehr "
+                                   "als eine"));
+        return std::nullopt;
+    case DcfEntryReading::Outcome::Unreadable:
+        problems.Refuse(reading.where + field +
+                        problems.Say(" is not a number", " ist keine Zahl"));
+        return std::nullopt;
+    case DcfEntryReading::Outcome::Faulty:
+        problems.Refuse(reading.where + field + ": " + reading.entry.fault);
+        return std::nullopt;
+    case DcfEntryReading::Outcome::Value:
+        break;
+    }
+    if (reading.entry.ReadOnly()) {
+        RefuseReadOnly(reading, field, problems);
+    }
+    JudgeRange(reading, parameter, field, problems);
+    return reading.value;
+}
+
+void ReadStoredSignature(const DcfDocument& document, const ObjectEntry& stored,
+                         std::optional<int> nodeId, DcfSignatureCheck& check, DcfProblems& problems,
+                         std::string& unreadable) {
+    const DcfEntryReading reading = ReadDcfEntry(document, stored, nodeId, problems.language);
+    const std::optional<std::uint16_t> type = reading.entry.dataType;
+    if (reading.outcome == DcfEntryReading::Outcome::Faulty) {
+        problems.Refuse(reading.where + ": " + reading.entry.fault);
+    } else if (type && *type != DataType::kSignature) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of "+".
+        std::string message = reading.where;
+        message.append(problems.Say(" has DataType ", " hat DataType "))
+            .append(HexText(*type, 4))
+            .append(problems.Say("; a signature is UNSIGNED16 (0x0006)",
+                                 "; eine Signatur ist UNSIGNED16 (0x0006)"));
+        problems.Refuse(message);
+    } else if (reading.outcome == DcfEntryReading::Outcome::Value && reading.value >= 0 &&
+               reading.value <= UINT16_MAX) {
+        check.stored = static_cast<std::uint16_t>(reading.value);
+    } else if (reading.outcome != DcfEntryReading::Outcome::Missing) {
+        const DcfKey& key = *reading.entry.key;
+        unreadable = EntryName(stored) + problems.Say(", line ", ", Zeile ") +
+                     std::to_string(key.line) + ": \"" + PrintableText(document.Value(key)) +
+                     problems.Say("\" is not a 16-bit signature", "\" ist keine 16-Bit-Signatur");
+    }
+}
+
+void JudgeSignature(const DcfProblems& problems, const std::string& unreadable,
+                    const std::function<std::uint16_t()>& compute, DcfSignatureCheck& check) {
+    if (!problems.refused.empty()) {
+        check.verdict = DcfVerdict::Refused;
+        check.message = Joined(problems.refused);
+        return;
+    }
+    if (!problems.incomplete.empty()) {
+        check.verdict = DcfVerdict::Incomplete;
+        check.message = Joined(problems.incomplete);
+        return;
+    }
+    check.computed = compute();
+    if (!unreadable.empty()) {
+        check.verdict = DcfVerdict::Mismatch;
+        check.message = unreadable;
+    } else if (!check.stored) {
+        check.verdict = DcfVerdict::Absent;
+        check.message =
+            EntryName(check.entry) + problems.Say(" holds no signature", " enthält keine Signatur");
+    } else {
+        check.verdict = *check.stored == *check.computed ? DcfVerdict::Ok : DcfVerdict::Mismatch;
+    }
+}
+
+bool DescribesEntry(const DcfDocument& document, const ObjectEntry& id) {
+    const std::optional<DcfEntry> entry = FindEntry(document, id);
+    return entry && (entry->key != nullptr || !entry->fault.empty());
+}

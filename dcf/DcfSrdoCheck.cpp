@@ -1,0 +1,210 @@
+#include "DcfSrdoCheck.h"
+
+#include "DcfParameterCheck.h"
+#include "signature/AcceptedValuesText.h"
+#include "signature/SrdoProfile.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+/// Places in DcfSignatureCheck::values: the communication parameters, the mapping count, then
+/// the mapping entries.
+constexpr std::size_t kDirectionAt = 0;
+constexpr std::size_t kCobId1At = 3;
+constexpr std::size_t kCobId2At = 4;
+constexpr std::size_t kMappingCountAt = SrdoCommunicationParameters.size();
+
+ObjectEntry CommunicationEntry(int srdo, std::uint8_t sub) {
+    return {Srdo::CommunicationObject(srdo), sub};
+}
+
+ObjectEntry MappingEntry(int srdo, std::uint8_t sub) {
+    return {Srdo::MappingObject(srdo), sub};
+}
+
+DcfParameter ParameterOf(const SrdoParameter& parameter, const ObjectEntry& entry) {
+    return {entry, parameter.name, parameter.width, parameter.accepted, Conversion::Unsigned};
+}
+
+bool ConfiguresSrdo(const DcfDocument& document, int srdo) {
+    return DescribesEntry(document, MappingEntry(srdo, SrdoMappingCount.sub)) ||
+           std::ranges::any_of(SrdoCommunicationParameters, [&](const SrdoParameter& parameter) {
+               return DescribesEntry(document, CommunicationEntry(srdo, parameter.sub));
+           });
+}
+
+void CheckCobIdsPaired(const DcfSignatureCheck& check, int srdo, DcfProblems& problems) {
+    const auto& normal = check.values[kCobId1At];
+    const auto& inverted = check.values[kCobId2At];
+    if (normal && inverted && !Srdo::CobIdsPaired(*normal, *inverted)) {
+        problems.Refuse(EntryName(CommunicationEntry(srdo, SubIndex::kSrdoCobId2)) +
+                        " (cob-id2): " + NumberText(*inverted) +
+                        problems.Say(" is not the COB-ID after cob-id1 ",
+                                     " ist nicht die COB-ID nach cob-id1 ") +
+                        NumberText(*normal) +
+                        problems.Say(", which the inverted message takes",
+                                     ", die die invertierte Nachricht nimmt"));
+    }
+}
+
+/// An SRDO has one transmission type; where the file gives another, the device refuses it.
+void CheckTransmissionType(const DcfDocument& document, int srdo, std::optional<int> nodeId,
+                           DcfProblems& problems) {
+    const DcfEntryReading reading =
+        ReadDcfEntry(document, CommunicationEntry(srdo, SubIndex::kSrdoTransmissionType), nodeId,
+                     problems.language);
+    if (reading.outcome == DcfEntryReading::Outcome::Value &&
+        reading.value != Srdo::kTransmissionType) {
+        problems.Refuse(reading.where + ": " + NumberText(reading.value) +
+                        problems.Say(" is not an SRDO's transmission type; an SRDO has only ",
+                                     " ist nicht der Übertragungstyp eines SRDO; ein SRDO hat "
+                                     "nur ") +
+                        NumberText(Srdo::kTransmissionType));
+    } else if (reading.outcome == DcfEntryReading::Outcome::Unreadable) {
+        problems.Refuse(reading.where + problems.Say(" is not a number", " ist keine Zahl"));
+    } else if (reading.outcome == DcfEntryReading::Outcome::Faulty) {
+        problems.Refuse(reading.where + ": " + reading.entry.fault);
+    }
+}
+
+void CheckMapping(DcfSignatureCheck& check, const DcfDocument& document, int srdo,
+                  std::optional<int> nodeId, DcfProblems& problems) {
+    const std::optional<std::int64_t> count = CheckDcfParameter(
+        document, ParameterOf(SrdoMappingCount, MappingEntry(srdo, SrdoMappingCount.sub)), nodeId,
+        problems);
+    check.values.push_back(count);
+    if (!count || !IsAccepted(SrdoMappingCount.accepted, *count)) {
+        return;
+    }
+    for (std::int64_t sub = 1; sub <= *count; ++sub) {
+        const ObjectEntry entry = MappingEntry(srdo, static_cast<std::uint8_t>(sub));
+        check.values.push_back(
+            CheckDcfParameter(document, ParameterOf(SrdoMappingEntry, entry), nodeId, problems));
+    }
+}
+
+std::string MappingFaultText(SrdoMappingFault fault, const DcfProblems& problems) {
+    switch (fault) {
+    case SrdoMappingFault::NoData:
+        return problems.Say(" maps no data", " bildet keine Daten ab");
+    case SrdoMappingFault::LengthsDiffer:
+        return problems.Say(": the normal data (odd sub-indices) and its inverted copy (even "
+                            "ones) differ in length",
+                            ": die normalen Daten (ungerade Subindizes) und ihre invertierte "
+                            "Kopie (gerade) sind verschieden lang");
+    case SrdoMappingFault::TooLong:
+        return problems.Say(" maps more than the 64 bits one message carries",
+                            " bildet mehr als die 64 Bit einer Nachricht ab");
+    case SrdoMappingFault::None:
+        break;
+    }
+    return {};
+}
+
+/// Whether the value is there and one the parameter accepts.
+bool Accepted(const std::optional<std::int64_t>& value, const SrdoParameter& parameter) {
+    return value && IsAccepted(parameter.accepted, *value);
+}
+
+/// A device that uses the SRDO must be able to send or receive what it maps.
+void CheckMappedData(const DcfSignatureCheck& check, int srdo, DcfProblems& problems) {
+    const auto entries = std::span(check.values).subspan(kMappingCountAt + 1);
+    const auto& direction = check.values[kDirectionAt];
+    if (!Accepted(direction, SrdoCommunicationParameters[kDirectionAt]) ||
+        *direction == Srdo::kNotUsed ||
+        !Accepted(check.values[kMappingCountAt], SrdoMappingCount) ||
+        !std::ranges::all_of(entries, [](const auto& value) { return value.has_value(); })) {
+        return;
+    }
+    std::vector<std::uint32_t> mapping;
+    for (const auto& value : entries) {
+        mapping.push_back(static_cast<std::uint32_t>(*value));
+    }
+    const SrdoMappingFault fault = JudgeSrdoMapping(mapping);
+    if (fault != SrdoMappingFault::None) {
+        problems.Refuse(EntryName(MappingEntry(srdo, SrdoMappingCount.sub)) +
+                        problems.Say(" (an SRDO in use)", " (ein benutztes SRDO)") +
+                        MappingFaultText(fault, problems));
+    }
+}
+
+SrdoValues RecordValues(const DcfSignatureCheck& check) {
+    SrdoValues values;
+    for (std::size_t i = 0; i < values.communication.size(); ++i) {
+        values.communication[i] = static_cast<std::uint32_t>(check.values[i].value_or(0));
+    }
+    for (std::size_t i = kMappingCountAt + 1; i < check.values.size(); ++i) {
+        values.mapping.push_back(static_cast<std::uint32_t>(check.values[i].value_or(0)));
+    }
+    return values;
+}
+
+DcfSignatureCheck CheckSrdo(const DcfDocument& document, int srdo, std::optional<int> nodeId,
+                            MessageLanguage language) {
+    DcfSignatureCheck check;
+    check.name = "srdo" + std::to_string(srdo);
+    check.entry = Srdo::SignatureEntry(srdo);
+    DcfProblems problems;
+    problems.language = language;
+    for (const SrdoParameter& parameter : SrdoCommunicationParameters) {
+        check.values.push_back(CheckDcfParameter(
+            document, ParameterOf(parameter, CommunicationEntry(srdo, parameter.sub)), nodeId,
+            problems));
+    }
+    CheckCobIdsPaired(check, srdo, problems);
+    CheckTransmissionType(document, srdo, nodeId, problems);
+    CheckMapping(check, document, srdo, nodeId, problems);
+    CheckMappedData(check, srdo, problems);
+    std::string unreadable;
+    ReadStoredSignature(document, check.entry, nodeId, check, problems, unreadable);
+    JudgeSignature(
+        problems, unreadable, [&] { return SrdoSignature(RecordValues(check)); }, check);
+    return check;
+}
+
+} // namespace
+
+const DcfInterest& SrdoInterest() {
+    static const DcfInterest interest = [] {
+        DcfInterest kept;
+        kept.names = SignatureInterest().names;
+        for (int srdo = Srdo::kFirst; srdo <= Srdo::kLast; ++srdo) {
+            kept.objects.set(Srdo::CommunicationObject(srdo));
+            kept.objects.set(Srdo::MappingObject(srdo));
+        }
+        kept.objects.set(ObjectIndex::kSrdoConfigurationValid);
+        kept.objects.set(ObjectIndex::kSrdoSignatures);
+        return kept;
+    }();
+    return interest;
+}
+
+std::vector<DcfSignatureCheck> CheckSrdos(const DcfDocument& document, std::optional<int> nodeId,
+                                          MessageLanguage language) {
+    const std::optional<int> id = DcfNodeId(document, nodeId);
+    std::vector<DcfSignatureCheck> checks;
+    for (int srdo = Srdo::kFirst; srdo <= Srdo::kLast; ++srdo) {
+        if (ConfiguresSrdo(document, srdo)) {
+            checks.push_back(CheckSrdo(document, srdo, id, language));
+        }
+    }
+    return checks;
+}
+
+bool DcfConfigurationValid::Valid() const {
+    return value == Srdo::kConfigurationValid;
+}
+
+DcfConfigurationValid ConfigurationValidOf(const DcfDocument& document, std::optional<int> nodeId) {
+    const DcfEntryReading reading =
+        ReadDcfEntry(document, Srdo::kConfigurationValidEntry, DcfNodeId(document, nodeId),
+                     MessageLanguage::English);
+    DcfConfigurationValid valid;
+    if (reading.outcome == DcfEntryReading::Outcome::Value) {
+        valid.value = reading.value;
+        valid.line = reading.entry.key->line;
+    }
+    return valid;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DcfCheck.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The SRDOs of any CANopen Safety device, checked by the rules every such device follows rather
+// than by the sensor's: up to 64 of them, each with as many mapping entries as the file gives.
+
+/// The sections this check reads: every SRDO's objects, 13FEh and 13FFh, and the sections that
+/// say what the file is and which node it configures.
+const DcfInterest& SrdoInterest();
+
+/// Every SRDO the file configures (gives a value of one of its communication parameters or its
+/// mapping count), in number order, named "srdo1" to "srdo64". nodeId replaces the file's own
+/// NodeID for $NODEID formulas.
+std::vector<DcfSignatureCheck> CheckSrdos(const DcfDocument& document,
+                                          std::optional<int> nodeId = std::nullopt,
+                                          MessageLanguage language = MessageLanguage::English);
+
+/// 13FEh, configuration valid, as the file gives it.
+struct DcfConfigurationValid {
+    /// Where the file gives a number.
+    std::optional<std::int64_t> value;
+    /// Line of its value; 0 where the file gives none.
+    std::size_t line = 0;
+
+    /// A device uses its SRDOs, and checks their signatures, only once it holds this.
+    bool Valid() const;
+};
+
+DcfConfigurationValid ConfigurationValidOf(const DcfDocument& document,
+                                           std::optional<int> nodeId = std::nullopt);
