@@ -182,6 +182,13 @@ DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& o
     return entry;
 }
 
+/// Whether the object is a variable: its section is its only entry's, sub-index 0.
+bool IsVariable(const DcfDocument& document, const DcfSection& object) {
+    const DcfKey* type = DcfDocument::FindKey(object, kObjectType);
+    return type == nullptr ||
+           ParseDcfInteger(document.Value(*type), std::nullopt).value == kObjectTypeVariable;
+}
+
 } // namespace
 
 std::string EntryName(const ObjectEntry& entry) {
@@ -235,6 +242,11 @@ std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry
     }
     if (*count > 0 && id.sub <= *count) {
         return CompactEntry(document, *object, id.index, id.sub, language);
+    }
+    if (*count == 0 && id.sub == SubIndex::kHighest && IsVariable(document, *object)) {
+        DcfEntry entry = Described(document, *object, false, language);
+        entry.key = ValueKey(*object, {kParameterValue, kDefaultValue});
+        return entry;
     }
     return std::nullopt;
 }

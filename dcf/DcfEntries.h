@@ -36,6 +36,7 @@ struct DcfEntry {
 /// The entry as the file describes it: "ParameterValue" over "DefaultValue" in its own section
 /// "1301sub5", or in an array written with CompactSubObj, its key in the "13FFValue" section over
 /// the object's own values; there the key is the sub-index however written ("1", "01", "0x1").
+/// Sub-index 0 of a variable (ObjectType 0x7, or none given) is the object's own section "13FE".
 /// Nothing when the file does not describe the entry.
 std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& entry,
                                   MessageLanguage language = MessageLanguage::English);

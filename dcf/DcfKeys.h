@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 // The names CiA 306 gives the keys of an entry's section, which the reader and the rewrite share.
@@ -10,6 +11,10 @@ inline constexpr std::string_view kParameterValue = "ParameterValue";
 inline constexpr std::string_view kDefaultValue = "DefaultValue";
 inline constexpr std::string_view kDataType = "DataType";
 inline constexpr std::string_view kAccessType = "AccessType";
+inline constexpr std::string_view kObjectType = "ObjectType";
+/// The ObjectType of a variable, which keeps its value in its own section; the type of an object
+/// whose section gives none.
+inline constexpr std::int64_t kObjectTypeVariable = 0x7;
 /// Above 0: the array's sub-entries have no sections of their own, only keys of its "Value"
 /// section.
 inline constexpr std::string_view kCompactSubObj = "CompactSubObj";
