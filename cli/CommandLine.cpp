@@ -53,6 +53,14 @@ absent too, for a build that expects all four. A value the master does not
 write (AccessType ro or const), a section or key given twice, a sum other than
 $NODEID plus or minus one number, or a compact array's empty value is refused.
 
+--profile P chooses what check and sign read: kvx (the default), the sensor's
+four signatures, or cia304, the SRDOs of any CANopen Safety (CiA 304) device.
+SRDO n (1 to 64) has its parameters in 1300h+n, its mapping in 1380h+n and its
+signature in 13FFh sub-index n; each one the file configures is judged by the
+ranges every such device accepts. check also reports 13FEh (configuration
+valid), which sign never writes: the master sets it to 0xA5 after downloading
+the file. --require-all then also fails when the file configures no SRDO.
+
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their
              defaults (one line on stderr each) instead of refusing them

@@ -2,6 +2,7 @@
 
 #include "CliRun.h"
 #include "cli/CommandLine.h"
+#include "support/SrdoReference.h"
 
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,67 @@ TEST_F(DcfCommandsTest, GivenTwice_WarningOnStderr) {
         run.err.find("warning: " + file.string() + ": [FileInfo] is given twice (lines 2 and"),
         std::string::npos)
         << run.err;
+}
+
+/// Any device's SRDOs: SRDO 2 signed, SRDO 17 not yet, the configuration marked valid.
+class SrdoProfileTest : public DcfCommandsTest {
+protected:
+    SrdoProfileTest() {
+        srdos = {{2, 1, 25, 20, 0x103, 0x104, {0x62000108, 0x62010108}},
+                 {17, 2, 40, 60, 0x141, 0x142, {0x60000120, 0x60010120, 0x60000210, 0x60010210}}};
+        signedText = srdo_reference::DcfText(srdos, srdo_reference::Signatures::OwnSubs, 0xA5);
+        WriteText(file, Replaced(signedText, "ParameterValue=" + Signature(1) + "\r\n", ""));
+    }
+
+    std::string Signature(std::size_t srdo) const {
+        return srdo_reference::Hex4(srdo_reference::Signature(srdos[srdo]));
+    }
+
+    std::vector<srdo_reference::Srdo> srdos;
+};
+
+TEST_F(SrdoProfileTest, Check_OneLinePerSrdoAndWhetherTheDeviceUsesThem) {
+    const CliRun run = RunCli({"check", file.string(), "--profile", "cia304"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file.string() + "\n  srdo2    13FFsub2  stored " + Signature(0) +
+                           "  computed " + Signature(0) +
+                           "  ok\n  srdo17   13FFsub11  stored none  computed " + Signature(1) +
+                           "  absent: 13FFsub11 holds no signature\n"
+                           "  13FEsub0 (configuration valid): 0xA5, valid\n");
+    EXPECT_EQ(RunCli({"check", file.string(), "--profile=cia304", "--require-all"}).status, 1);
+
+    WriteText(file, Replaced(signedText, "ParameterValue=165", "ParameterValue=0"));
+    const nlohmann::json json = nlohmann::json::parse(
+        RunCli({"check", "--json", file.string(), "--profile", "cia304"}).out);
+    ASSERT_EQ(json["signatures"].size(), 2u);
+    EXPECT_EQ(json["signatures"][1]["name"], "srdo17");
+    EXPECT_EQ(json["signatures"][1]["sub"], 17);
+    EXPECT_EQ(json["signatures"][1]["status"], "ok");
+    EXPECT_EQ(json["configurationValid"],
+              nlohmann::json::parse(R"({"object":"13FE","sub":0,"value":"0x00","valid":false})"));
+}
+
+TEST_F(SrdoProfileTest, Sign_WritesEverySrdosSignatureAndNothingElse) {
+    const CliRun run = RunCli({"sign", file.string(), "--profile", "cia304"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file.string() + ": 13FFsub11: none -> " + Signature(1) + "\n");
+    EXPECT_EQ(ReadText(file), signedText);
+    // The sensor's profile, still the default, holds another device's SRDO 2 to the sensor's.
+    const CliRun sensor = RunCli({"check", file.string()});
+    EXPECT_EQ(sensor.status, 1);
+    EXPECT_NE(sensor.out.find("srdo2    13FFsub2  stored " + Signature(0) +
+                              "  computed none  refused: 1382sub1"),
+              std::string::npos)
+        << sensor.out;
+}
+
+TEST_F(SrdoProfileTest, NoSrdo_SaidAndFailsOnlyWhenAllAreRequired) {
+    WriteText(file, "[FileInfo]\r\nFileName=io.dcf\r\n");
+    const CliRun run = RunCli({"check", file.string(), "--profile", "cia304"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, file.string() + "\n  the file configures no SRDO\n"
+                                       "  13FEsub0 (configuration valid): none given\n");
+    EXPECT_EQ(RunCli({"check", file.string(), "--profile", "cia304", "--require-all"}).status, 1);
 }
 
 struct UsageCase {
