@@ -4,10 +4,12 @@
 // again to "nothing to write" and differ from the file only in the values the signing names.
 //
 // Read in pieces, as the check of a file on disk reads it, the text makes the same document.
+// Both profiles, the sensor's signatures and any device's SRDOs, hold to all of it.
 //
 // Input: one byte that gives the node-ID (0: none given), then the file's text.
 
 #include "dcf/DcfCheck.h"
+#include "dcf/DcfProfile.h"
 #include "dcf/DcfSigning.h"
 #include "support/DcfDocumentSummary.h"
 #include "support/SignedFileProperty.h"
@@ -41,20 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::optional<int> nodeId = NodeIdFrom(data[0]);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const DcfDocument document(text);
     // The piece size from the node-ID byte: 1 to 256 bytes, cut anywhere in a line.
     const std::size_t pieceSize = data[0] + std::size_t{1};
-    const std::string whole = dcf_document_summary::SummaryOf(document);
-    if (dcf_document_summary::SummaryOf(dcf_document_summary::ReadInPieces(text, pieceSize)) !=
-        whole) {
-        Fail("read in pieces of " + std::to_string(pieceSize) + " bytes, the text reads otherwise",
-             text, whole);
-    }
-    const DcfChecks checks = CheckDcf(document, nodeId);
-    const DcfSigning signing = SignDcf(document, nodeId);
-    const std::string violation = signed_file_property::Violation(text, signing, checks, nodeId);
-    if (!violation.empty()) {
-        Fail(violation, text, signing.text.Joined());
+    for (const DcfProfile profile : {DcfProfile::Kvx, DcfProfile::Cia304}) {
+        const std::string name(DcfProfileName(profile));
+        const DcfDocument document(text, InterestOf(profile));
+        const std::string whole = dcf_document_summary::SummaryOf(document);
+        if (dcf_document_summary::SummaryOf(dcf_document_summary::ReadInPieces(
+                text, pieceSize, InterestOf(profile))) != whole) {
+            Fail(name + ": read in pieces of " + std::to_string(pieceSize) +
+                     " bytes, the text reads otherwise",
+                 text, whole);
+        }
+        const std::vector<DcfSignatureCheck> checks = CheckProfile(document, profile, nodeId);
+        const DcfSigning signing = SignDcf(document, nodeId, MessageLanguage::English, profile);
+        const std::string violation =
+            signed_file_property::Violation(text, signing, checks, nodeId, profile);
+        if (!violation.empty()) {
+            Fail(name + ": " + violation, text, signing.text.Joined());
+        }
     }
     return 0;
 }

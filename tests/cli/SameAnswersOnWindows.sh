@@ -44,7 +44,7 @@ own_windows() { :; }
 # one the device would refuse (an even COB-ID1 of SRDO 2), a letter and a folder.
 template=$work/template
 mkdir -p "$template/Ordner"
-cp "$data/kvx-node5.dcf" "$template/"
+cp "$data/kvx-node5.dcf" "$data/safety-io-node7.dcf" "$template/"
 sed '/^\[1301sub2\]/,/^\r$/s/^ParameterValue=25\r$/ParameterValue=30\r/' "$data/kvx-node5.dcf" \
     >"$template/Prüfstand-Achse2.dcf"
 sed 's/\r$//' "$template/Prüfstand-Achse2.dcf" >"$template/Achse3-LF.dcf"
@@ -162,6 +162,11 @@ same "sign into a non-ASCII output" 0 none sign Prüfstand-Achse2.dcf -o Ausgabe
 same "sign to stdout" 0 none sign Prüfstand-Achse2.dcf -o -
 same "sign a refused COB-ID" 1 none sign cob-id-gerade.dcf
 same "sign with a node-ID" 1 none sign --node-id 6 kvx-node5.dcf
+same "check another device's SRDOs" 1 none check --profile cia304 safety-io-node7.dcf
+same "check json of another device's SRDOs" 1 none check --json --profile=cia304 \
+    safety-io-node7.dcf
+same "sign another device's SRDOs" 0 none sign --profile cia304 safety-io-node7.dcf
+same "unknown profile" 2 none check --profile cia401 safety-io-node7.dcf
 
 # Files that cannot be read or written.
 same "check a missing file" 2 none check fehlt.dcf

@@ -30,8 +30,9 @@ inline std::string SummaryOf(const DcfDocument& document) {
 }
 
 /// The text read in pieces of pieceSize bytes, and read again where the reading asks.
-inline DcfDocument ReadInPieces(std::string_view text, std::size_t pieceSize) {
-    DcfDocument::PieceReader reader;
+inline DcfDocument ReadInPieces(std::string_view text, std::size_t pieceSize,
+                                const DcfInterest& interest = SignatureInterest()) {
+    DcfDocument::PieceReader reader(interest);
     for (std::size_t at = 0; at < text.size(); at += pieceSize) {
         reader.Feed(text.substr(at, pieceSize));
     }
