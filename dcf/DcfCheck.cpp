@@ -18,22 +18,11 @@ DcfParameter ParameterOf(const FieldRule& rule) {
 void CheckFixed(const DcfDocument& document, const SignatureLayout& layout,
                 std::optional<int> nodeId, DcfProblems& problems) {
     for (const RecordConstant& constant : layout.constants) {
-        if (!constant.mirrors) {
-            continue;
-        }
-        const DcfEntryReading reading =
-            ReadDcfEntry(document, *constant.mirrors, nodeId, problems.language);
-        if (reading.outcome == DcfEntryReading::Outcome::Value && reading.value != constant.value) {
-            problems.Refuse(reading.where + ": " + NumberText(reading.value) +
-                            problems.Say(" describes a configuration this device cannot have; "
-                                         "it has only ",
-                                         " beschreibt eine Konfiguration, die dieses Gerät nicht "
-                                         "haben kann; es hat nur ") +
-                            NumberText(constant.value));
-        } else if (reading.outcome == DcfEntryReading::Outcome::Unreadable) {
-            problems.Refuse(reading.where + problems.Say(" is not a number", " ist keine Zahl"));
-        } else if (reading.outcome == DcfEntryReading::Outcome::Faulty) {
-            problems.Refuse(reading.where + ": " + reading.entry.fault);
+        if (constant.mirrors) {
+            CheckFixedEntry(document, *constant.mirrors, constant.value, nodeId, problems,
+                            {" describes a configuration this device cannot have; it has only ",
+                             " beschreibt eine Konfiguration, die dieses Gerät nicht haben kann; "
+                             "es hat nur "});
         }
     }
 }

@@ -28,8 +28,9 @@ void RefuseReadOnly(const DcfEntryReading& reading, const std::string& field,
                                  "eigenen Wert"));
 }
 
-/// Refuses a value outside its data type or the values the parameter accepts.
-void JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
+/// Refuses a value outside its data type or the values the parameter accepts; false when the
+/// data type is not an integer's at all.
+bool JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
                 const std::string& field, DcfProblems& problems) {
     const std::optional<DataTypeRange> typed = reading.entry.dataType
                                                    ? RangeOfDataType(*reading.entry.dataType)
@@ -38,7 +39,9 @@ void JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
         problems.Refuse(reading.where + field +
                         problems.Say(" has a DataType that is not an integer",
                                      " hat einen DataType, der keine Ganzzahl ist"));
-    } else if (reading.value < typed->low || reading.value > typed->high) {
+        return false;
+    }
+    if (reading.value < typed->low || reading.value > typed->high) {
         problems.Refuse(reading.where + field + ": " + NumberText(reading.value) +
                         problems.Say(" is out of the range of ", " liegt außerhalb von ") +
                         std::string(typed->name));
@@ -49,6 +52,7 @@ void JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
                          " wird nicht angenommen; angenommen werden: ") +
             DescribeAcceptedValues(parameter.accepted, parameter.conversion, problems.language));
     }
+    return true;
 }
 
 } // namespace
@@ -108,8 +112,24 @@ std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
     if (reading.entry.ReadOnly()) {
         RefuseReadOnly(reading, field, problems);
     }
-    JudgeRange(reading, parameter, field, problems);
+    if (!JudgeRange(reading, parameter, field, problems)) {
+        return std::nullopt;
+    }
     return reading.value;
+}
+
+void CheckFixedEntry(const DcfDocument& document, const ObjectEntry& id, std::int64_t fixed,
+                     std::optional<int> nodeId, DcfProblems& problems,
+                     const DcfProblems::Reason& reason) {
+    const DcfEntryReading reading = ReadDcfEntry(document, id, nodeId, problems.language);
+    if (reading.outcome == DcfEntryReading::Outcome::Value && reading.value != fixed) {
+        problems.Refuse(reading.where + ": " + NumberText(reading.value) +
+                        problems.Say(reason.english, reason.german) + NumberText(fixed));
+    } else if (reading.outcome == DcfEntryReading::Outcome::Unreadable) {
+        problems.Refuse(reading.where + problems.Say(" is not a number", " ist keine Zahl"));
+    } else if (reading.outcome == DcfEntryReading::Outcome::Faulty) {
+        problems.Refuse(reading.where + ": " + reading.entry.fault);
+    }
 }
 
 void ReadStoredSignature(const DcfDocument& document, const ObjectEntry& stored,

@@ -52,6 +52,12 @@ struct DcfProblems {
     std::vector<std::string> incomplete;
     MessageLanguage language = MessageLanguage::English;
 
+    /// A message's words in both languages.
+    struct Reason {
+        std::string_view english;
+        std::string_view german;
+    };
+
     void Refuse(std::string text) { refused.push_back(std::move(text)); }
     void Lack(std::string text) { incomplete.push_back(std::move(text)); }
     std::string Say(std::string_view english, std::string_view german) const {
@@ -64,6 +70,12 @@ struct DcfProblems {
 std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
                                               const DcfParameter& parameter,
                                               std::optional<int> nodeId, DcfProblems& problems);
+
+/// Refuses another value than the fixed one where the file gives the entry: "1301sub4, line 9:
+/// 255 (0xFF)", the reason, the fixed value. A file without the entry leaves the device's own.
+void CheckFixedEntry(const DcfDocument& document, const ObjectEntry& id, std::int64_t fixed,
+                     std::optional<int> nodeId, DcfProblems& problems,
+                     const DcfProblems::Reason& reason);
 
 /// Reads the stored signature into the check. A text that is no 16-bit number is a signature the
 /// device would not accept: it differs from every computed one, and unreadable says so.

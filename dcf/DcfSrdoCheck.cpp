@@ -52,21 +52,10 @@ void CheckCobIdsPaired(const DcfSignatureCheck& check, int srdo, DcfProblems& pr
 /// An SRDO has one transmission type; where the file gives another, the device refuses it.
 void CheckTransmissionType(const DcfDocument& document, int srdo, std::optional<int> nodeId,
                            DcfProblems& problems) {
-    const DcfEntryReading reading =
-        ReadDcfEntry(document, CommunicationEntry(srdo, SubIndex::kSrdoTransmissionType), nodeId,
-                     problems.language);
-    if (reading.outcome == DcfEntryReading::Outcome::Value &&
-        reading.value != Srdo::kTransmissionType) {
-        problems.Refuse(reading.where + ": " + NumberText(reading.value) +
-                        problems.Say(" is not an SRDO's transmission type; an SRDO has only ",
-                                     " ist nicht der Übertragungstyp eines SRDO; ein SRDO hat "
-                                     "nur ") +
-                        NumberText(Srdo::kTransmissionType));
-    } else if (reading.outcome == DcfEntryReading::Outcome::Unreadable) {
-        problems.Refuse(reading.where + problems.Say(" is not a number", " ist keine Zahl"));
-    } else if (reading.outcome == DcfEntryReading::Outcome::Faulty) {
-        problems.Refuse(reading.where + ": " + reading.entry.fault);
-    }
+    CheckFixedEntry(document, CommunicationEntry(srdo, SubIndex::kSrdoTransmissionType),
+                    Srdo::kTransmissionType, nodeId, problems,
+                    {" is not an SRDO's transmission type; an SRDO has only ",
+                     " ist nicht der Übertragungstyp eines SRDO; ein SRDO hat nur "});
 }
 
 void CheckMapping(DcfSignatureCheck& check, const DcfDocument& document, int srdo,
