@@ -25,7 +25,8 @@ constexpr std::string_view kProgram = "kvx-crc-cli";
 constexpr std::string_view kUsage =
     "usage: kvx-crc-cli [--lenient] [--record | --json] TAB [FIELD=TEXT]...\n"
     "       kvx-crc-cli --batch [--lenient]\n"
-    "       kvx-crc-cli check FILE [--profile P] [--node-id N] [--json] [--require-all]\n"
+    "       kvx-crc-cli check FILE [--profile P] [--node-id N] [--json]\n"
+    "                         [--require-all]\n"
     "       kvx-crc-cli sign FILE [--profile P] [-o OUT] [--node-id N]\n";
 constexpr std::string_view kIntroduction = R"(
 Computes the CANopen Safety configuration signatures of the KVX sensor, with the

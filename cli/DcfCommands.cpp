@@ -91,13 +91,18 @@ std::string ObjectText(const ObjectEntry& entry) {
     return HexText(entry.index, 4).substr(2);
 }
 
+/// 13FEh's value in hexadecimal; a negative one, which no UNSIGNED8 holds, as written.
+std::string ConfigurationValidText(std::int64_t value) {
+    return value < 0 ? std::to_string(value) : HexText(value, 2);
+}
+
 /// What 13FEh says, on a line of its own after the SRDOs.
 std::string ConfigurationValidLine(const DcfConfigurationValid& valid) {
     std::string line = EntryName(Srdo::kConfigurationValidEntry) + " (configuration valid): ";
     if (!valid.value) {
         return line + "none given";
     }
-    line += HexText(*valid.value, 2);
+    line += ConfigurationValidText(*valid.value);
     return valid.Valid() ? line + ", valid"
                          : line + ", not valid: a device uses its SRDOs only once it holds " +
                                HexText(Srdo::kConfigurationValid, 2);
@@ -106,7 +111,7 @@ std::string ConfigurationValidLine(const DcfConfigurationValid& valid) {
 std::string ConfigurationValidJson(const DcfConfigurationValid& valid) {
     return R"({"object":)" + Quoted(ObjectText(Srdo::kConfigurationValidEntry)) + R"(,"sub":)" +
            std::to_string(Srdo::kConfigurationValidEntry.sub) + R"(,"value":)" +
-           (valid.value ? Quoted(HexText(*valid.value, 2)) : "null") + R"(,"valid":)" +
+           (valid.value ? Quoted(ConfigurationValidText(*valid.value)) : "null") + R"(,"valid":)" +
            (valid.Valid() ? "true" : "false") + "}";
 }
 

@@ -2,6 +2,7 @@
 
 #include "DcfCheck.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
