@@ -256,4 +256,16 @@ TEST(DcfSrdoCheck, ConfigurationValid_ReadFromItsOwnSection) {
     }
 }
 
+/// A section without ObjectType is a variable's; a record's or an array's holds no value of its
+/// own.
+TEST(DcfSrdoCheck, ConfigurationValid_OnlyAVariableHasAValueInItsSection) {
+    const std::vector<Srdo> srdos{{1, 1, 25, 20, 0x101, 0x102, Mapping(2, 32)}};
+    const std::string text = srdo_reference::DcfText(srdos, Signatures::OwnSubs, 0xA5);
+    const auto read = [](const std::string& variant) {
+        return ConfigurationValidOf(DcfDocument(variant, SrdoInterest())).value;
+    };
+    EXPECT_EQ(read(Replaced(text, "ObjectType=0x7\r\n", "")), 0xA5);
+    EXPECT_EQ(read(Replaced(text, "ObjectType=0x7\r\n", "ObjectType=0x9\r\n")), std::nullopt);
+}
+
 } // namespace
