@@ -11,9 +11,9 @@ namespace {
 
 /// Places in DcfSignatureCheck::values: the communication parameters, the mapping count, then
 /// the mapping entries.
-constexpr std::size_t kDirectionAt = 0;
-constexpr std::size_t kCobId1At = 3;
-constexpr std::size_t kCobId2At = 4;
+constexpr std::size_t kDirectionAt = SrdoParameterPlace(SubIndex::kSrdoDirection);
+constexpr std::size_t kCobId1At = SrdoParameterPlace(SubIndex::kSrdoCobId1);
+constexpr std::size_t kCobId2At = SrdoParameterPlace(SubIndex::kSrdoCobId2);
 constexpr std::size_t kMappingCountAt = SrdoCommunicationParameters.size();
 
 ObjectEntry CommunicationEntry(int srdo, std::uint8_t sub) {
@@ -97,6 +97,17 @@ bool Accepted(const std::optional<std::int64_t>& value, const SrdoParameter& par
     return value && IsAccepted(parameter.accepted, *value);
 }
 
+SrdoValues RecordValues(const DcfSignatureCheck& check) {
+    SrdoValues values;
+    for (std::size_t i = 0; i < values.communication.size(); ++i) {
+        values.communication[i] = static_cast<std::uint32_t>(check.values[i].value_or(0));
+    }
+    for (std::size_t i = kMappingCountAt + 1; i < check.values.size(); ++i) {
+        values.mapping.push_back(static_cast<std::uint32_t>(check.values[i].value_or(0)));
+    }
+    return values;
+}
+
 /// A device that uses the SRDO must be able to send or receive what it maps.
 void CheckMappedData(const DcfSignatureCheck& check, int srdo, DcfProblems& problems) {
     const auto entries = std::span(check.values).subspan(kMappingCountAt + 1);
@@ -107,27 +118,12 @@ void CheckMappedData(const DcfSignatureCheck& check, int srdo, DcfProblems& prob
         !std::ranges::all_of(entries, [](const auto& value) { return value.has_value(); })) {
         return;
     }
-    std::vector<std::uint32_t> mapping;
-    for (const auto& value : entries) {
-        mapping.push_back(static_cast<std::uint32_t>(*value));
-    }
-    const SrdoMappingFault fault = JudgeSrdoMapping(mapping);
+    const SrdoMappingFault fault = JudgeSrdoMapping(RecordValues(check).mapping);
     if (fault != SrdoMappingFault::None) {
         problems.Refuse(EntryName(MappingEntry(srdo, SrdoMappingCount.sub)) +
                         problems.Say(" (an SRDO in use)", " (ein benutztes SRDO)") +
                         MappingFaultText(fault, problems));
     }
-}
-
-SrdoValues RecordValues(const DcfSignatureCheck& check) {
-    SrdoValues values;
-    for (std::size_t i = 0; i < values.communication.size(); ++i) {
-        values.communication[i] = static_cast<std::uint32_t>(check.values[i].value_or(0));
-    }
-    for (std::size_t i = kMappingCountAt + 1; i < check.values.size(); ++i) {
-        values.mapping.push_back(static_cast<std::uint32_t>(check.values[i].value_or(0)));
-    }
-    return values;
 }
 
 DcfSignatureCheck CheckSrdo(const DcfDocument& document, int srdo, std::optional<int> nodeId,
@@ -193,7 +189,6 @@ DcfConfigurationValid ConfigurationValidOf(const DcfDocument& document, std::opt
     DcfConfigurationValid valid;
     if (reading.outcome == DcfEntryReading::Outcome::Value) {
         valid.value = reading.value;
-        valid.line = reading.entry.key->line;
     }
     return valid;
 }

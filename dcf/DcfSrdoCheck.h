@@ -2,7 +2,6 @@
 
 #include "DcfCheck.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,8 +24,6 @@ std::vector<DcfSignatureCheck> CheckSrdos(const DcfDocument& document,
 struct DcfConfigurationValid {
     /// Where the file gives a number.
     std::optional<std::int64_t> value;
-    /// Line of its value; 0 where the file gives none.
-    std::size_t line = 0;
 
     /// A device uses its SRDOs, and checks their signatures, only once it holds this.
     bool Valid() const;

@@ -16,14 +16,6 @@ void Append(std::vector<std::uint8_t>& record, std::uint32_t value, std::size_t 
 
 } // namespace
 
-const std::array<SrdoParameter, 5> SrdoCommunicationParameters{{
-    {"direction", Sub::kSrdoDirection, 1, Srdo::kDirectionValues},
-    {"refresh-time", Sub::kSrdoRefreshTime, 2, Srdo::kRefreshTimeValues},
-    {"srvt", Sub::kSrdoValidationTime, 1, Srdo::kValidationTimeValues},
-    {"cob-id1", Sub::kSrdoCobId1, 4, Srdo::kCobId1Values},
-    {"cob-id2", Sub::kSrdoCobId2, 4, Srdo::kCobId2Values},
-}};
-
 const SrdoParameter SrdoMappingCount{"mapping-count", Sub::kHighest, 1, Srdo::kMappingCountValues};
 
 const SrdoParameter SrdoMappingEntry{"mapping", Sub::kFirstMapping, 4, Srdo::kMappingEntryValues};

@@ -70,7 +70,23 @@ struct SrdoParameter {
 
 /// The communication object's parameters in record order: direction, refresh time (SCT), SRVT,
 /// COB-ID 1 and COB-ID 2.
-extern const std::array<SrdoParameter, 5> SrdoCommunicationParameters;
+inline constexpr std::array<SrdoParameter, 5> SrdoCommunicationParameters{{
+    {"direction", SubIndex::kSrdoDirection, 1, Srdo::kDirectionValues},
+    {"refresh-time", SubIndex::kSrdoRefreshTime, 2, Srdo::kRefreshTimeValues},
+    {"srvt", SubIndex::kSrdoValidationTime, 1, Srdo::kValidationTimeValues},
+    {"cob-id1", SubIndex::kSrdoCobId1, 4, Srdo::kCobId1Values},
+    {"cob-id2", SubIndex::kSrdoCobId2, 4, Srdo::kCobId2Values},
+}};
+
+/// Where the communication parameter of the sub-index stands in SrdoCommunicationParameters.
+constexpr std::size_t SrdoParameterPlace(std::uint8_t sub) {
+    std::size_t place = 0;
+    while (place < SrdoCommunicationParameters.size() &&
+           SrdoCommunicationParameters[place].sub != sub) {
+        ++place;
+    }
+    return place;
+}
 /// The mapping object's sub-index 0, the number of its entries.
 extern const SrdoParameter SrdoMappingCount;
 /// A mapping entry, at the sub-index of its place: the index, sub-index and bit length of a
