@@ -1,10 +1,12 @@
 # Photographs the window's tabs under Xvfb with kvx-screenshot, as tools/screenshot.sh does, and
-# checks that the pictures of the window in docs/ are what it shows now, byte for byte.
+# checks that the pictures of the window in docs/ are what it shows now, byte for byte. The fonts
+# are the photographer's own, so neither the machine's other fonts nor its user's font settings
+# change a pixel.
 set(shots ${WORK}/screenshots)
 file(REMOVE_RECURSE ${shots})
 execute_process(
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb
-        ${SCREENSHOT} ${shots}
+        FONTCONFIG_FILE=${SOURCE}/tools/screenshot/fonts.conf ${SCREENSHOT} ${shots}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 120)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "kvx-screenshot failed (${status}): ${err}")

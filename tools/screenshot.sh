@@ -15,7 +15,7 @@ mkdir -p build/screenshots
 sed 's/ParameterValue=0x102\r/ParameterValue=0x104\r/' tests/data/kvx-node5.dcf \
     >build/screenshots/axis2.dcf
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
-    build/release/tools/kvx-screenshot build/screenshots build/screenshots/axis2.dcf
+    FONTCONFIG_FILE="$PWD/tools/screenshot/fonts.conf" build/release/tools/kvx-screenshot build/screenshots build/screenshots/axis2.dcf
 mkdir -p docs
 cp build/screenshots/en-tab0.png docs/screenshot.png
 cp build/screenshots/de-tab3.png docs/screenshot-de.png

@@ -1,5 +1,6 @@
 #include "Form1Controls.h"
 
+#include "LabelSize.h"
 #include "QtText.h"
 #include "Unit1.h"
 #include "common/Exception.h"
@@ -51,6 +52,7 @@ void Form1Controls::SetCaption(std::string_view controlName, std::u16string_view
     const QString caption = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(caption);
+        SizeToText(*label);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         button->setText(caption);
     } else if (auto* box = qobject_cast<QGroupBox*>(control)) {

@@ -26,8 +26,9 @@ enum class ControlFont {
 };
 
 /// One control as the window description stores it. Places are pixels in the parent's client
-/// area at 96 pixels per inch. A label's box holds its text in either language, in the window's
-/// fonts (Arial, or its metric twin Liberation Sans); the text stands at its top-left.
+/// area at 96 pixels per inch. A label's size is that of its design text, in the window's fonts
+/// (Arial, or its metric twin Liberation Sans); at run time it sizes itself to its text, which
+/// stands at its top-left.
 struct ControlDescription {
     /// The control's name as Form1ControlList.def spells it.
     std::string_view name;

@@ -1,6 +1,7 @@
 // Building the window's controls from its description.
 
 #include "Form1Description.h"
+#include "LabelSize.h"
 #include "QtText.h"
 #include "Unit1.h"
 #include "common/Exception.h"
@@ -197,6 +198,9 @@ void TForm1::createControls() {
         }
         if (control.kind != ControlKind::TabSheet) {
             widget->setGeometry(control.left, control.top, control.width, control.height);
+        }
+        if (control.kind == ControlKind::Label) {
+            SizeToText(*static_cast<QLabel*>(widget));
         }
         if (control.font == ControlFont::Result) {
             results.push_back(static_cast<QLabel*>(widget));

@@ -7,23 +7,33 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
+/// Whether the file is a whole PDF: it ends with the end-of-file mark that its writer puts last.
+bool IsWholePdf(const QString& path) {
+    QFile pdf(path);
+    if (!pdf.open(QIODevice::ReadOnly) || !pdf.seek(std::max<qint64>(0, pdf.size() - 16))) {
+        return false;
+    }
+    return pdf.readAll().trimmed().endsWith("%%EOF");
+}
+
 /// The first PDF that appears in folder within a minute, once CUPS-PDF has finished writing it.
+/// Finished is its end mark, not a pause in the writing, which a slow or busy machine may make.
 QString AwaitPdf(const QString& folder) {
     QElapsedTimer clock;
     clock.start();
-    qint64 lastSize = -1;
     while (clock.elapsed() < 60000) {
         const QFileInfoList files = QDir(folder).entryInfoList({"*.pdf"}, QDir::Files);
-        if (!files.isEmpty() && files.front().size() > 0 && files.front().size() == lastSize) {
+        if (!files.isEmpty() && IsWholePdf(files.front().filePath())) {
             return files.front().filePath();
         }
-        lastSize = files.isEmpty() ? -1 : files.front().size();
         QTest::qWait(250);
     }
     return {};

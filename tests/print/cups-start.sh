@@ -49,7 +49,7 @@ DataDir /usr/share/cups
 FileDevice No
 CONF
 /usr/sbin/cupsd -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf"
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     [ -S "$folder/cups.sock" ] && break
     sleep 0.1
 done

@@ -132,7 +132,8 @@ TEST_F(WindowStartCloseTest, OnWayland_CloseKeepsStoredPosition) {
     }
     Prepare("[Form]\nTop=321\nLeft=-40\n[App]\nSprache=1\n");
     Start(IniPath());
-    // Once shown, the window reports the offset of its decorations as its position.
+    // Once shown, the window reports a position of its own making (where it draws its own
+    // decorations, their offset).
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(200);
     window->ComboBox1->setCurrentIndex(0);
