@@ -52,7 +52,9 @@ void Form1Controls::SetCaption(std::string_view controlName, std::u16string_view
     const QString caption = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(caption);
-        SizeToText(*label);
+        if (label->isVisible()) { // a hidden one is sized when it is shown
+            SizeToText(*label);
+        }
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         button->setText(caption);
     } else if (auto* box = qobject_cast<QGroupBox*>(control)) {

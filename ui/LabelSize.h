@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QLabel>
 
 /// A label of the window sizes itself to its text, as the design's labels do. The description's
@@ -8,3 +9,17 @@
 inline void SizeToText(QLabel& label) {
     label.resize(label.sizeHint());
 }
+
+/// Sizes each label it watches to its text whenever the label is shown. With the sizing of a
+/// shown label whose text changes, start-up measures the labels of the first page only.
+class SizedWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* label = qobject_cast<QLabel*>(watched); label && event->type() == QEvent::Show) {
+            SizeToText(*label);
+        }
+        return false;
+    }
+};

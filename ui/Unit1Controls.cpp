@@ -148,8 +148,7 @@ private:
 
 QWidget* CreateLabel(const ControlDescription& control, QWidget* parent) {
     auto* label = new QLabel(ToQString(control.text), parent);
-    // The described box holds the text in either language. At its top-left the text stands where
-    // it stood in a box of its own size, and nothing has to be measured.
+    // The text stands at the box's top-left, where it stood in a box of its own size.
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
@@ -189,6 +188,7 @@ QWidget* CreateWidget(const ControlDescription& control, QWidget* parent) {
 void TForm1::createControls() {
     QMap<QString, QWidget*> widgets{{"Form1", this}};
     std::vector<QLabel*> results;
+    auto* sizing = new SizedWhenShown(this);
     for (const ControlDescription& control : Form1Description()) {
         QWidget* parent = widgets.value(QString::fromLatin1(control.parent));
         QWidget* widget = CreateWidget(control, parent);
@@ -199,8 +199,8 @@ void TForm1::createControls() {
         if (control.kind != ControlKind::TabSheet) {
             widget->setGeometry(control.left, control.top, control.width, control.height);
         }
-        if (control.kind == ControlKind::Label) {
-            SizeToText(*static_cast<QLabel*>(widget));
+        if (control.kind == ControlKind::Label && control.font != ControlFont::Result) {
+            widget->installEventFilter(sizing);
         }
         if (control.font == ControlFont::Result) {
             results.push_back(static_cast<QLabel*>(widget));

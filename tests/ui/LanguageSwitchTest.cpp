@@ -46,6 +46,18 @@ protected:
         window->ComboBox1->setFocus();
         QTest::keyClick(window->ComboBox1, item == 0 ? Qt::Key_Up : Qt::Key_Down);
     }
+
+    /// Brings the page that holds widget to the front, as a click on its tab would; for a control
+    /// outside the pages, which the options page hides, the first page.
+    void ShowPageOf(const QWidget* widget) {
+        int page = 0;
+        for (; widget != nullptr; widget = widget->parentWidget()) {
+            if (const int tab = window->PageControl1->indexOf(widget); tab >= 0) {
+                page = tab;
+            }
+        }
+        window->PageControl1->setCurrentIndex(page);
+    }
 };
 
 TEST_F(LanguageSwitchTest, StartsInEnglishBeforeTheWindowIsShown) {
@@ -89,8 +101,8 @@ TEST_F(LanguageSwitchTest, ControlsOutsideTheTableKeepTheirTexts) {
     EXPECT_EQ(window->Label1->text(), "Ombrix GmbH");
 }
 
-/// Every label keeps its place in either language and its box holds the whole text, which starts
-/// at the box's left edge and runs to the right.
+/// Every label keeps its place in either language and, shown, its box holds the whole text, which
+/// starts at the box's left edge and runs to the right.
 TEST_F(LanguageSwitchTest, LabelsHoldTheirTextInBothLanguagesFromTheirPlace) {
     for (const int language : {0, 1}) {
         ChooseLanguage(language);
@@ -101,6 +113,8 @@ TEST_F(LanguageSwitchTest, LabelsHoldTheirTextInBothLanguagesFromTheirPlace) {
             }
             SCOPED_TRACE(std::string(expected.control) + " in language " +
                          std::to_string(language));
+            ShowPageOf(label);
+            ASSERT_TRUE(label->isVisible());
             EXPECT_EQ(label->pos(), expected.topLeft);
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
             EXPECT_GE(label->height(), label->sizeHint().height());
