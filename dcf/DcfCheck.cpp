@@ -42,7 +42,8 @@ DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLay
     check.layout = &layout;
     DcfProblems problems;
     problems.language = language;
-    if (!ConfiguresLayout(document, layout)) {
+    // A stored signature is downloaded whatever else the file gives, so it is always judged.
+    if (!ConfiguresLayout(document, layout) && !StoresOwnValue(document, layout.stored)) {
         check.message = problems.Say("the file configures none of its parameters",
                                      "die Datei konfiguriert keinen ihrer Parameter");
         return check;
@@ -59,20 +60,60 @@ DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLay
     return check;
 }
 
-/// The section's NodeID; nothing where it names none, or more than one by giving the section or
-/// the key twice.
-std::optional<int> NodeIdIn(const DcfDocument& document, std::string_view sectionName) {
-    const DcfSection* section = document.FindSection(sectionName);
-    const DcfKey* key = section == nullptr ? nullptr : DcfDocument::FindKey(*section, kNodeIdKey);
-    if (key == nullptr || document.RepeatLine(*section) != 0 ||
-        DcfDocument::RepeatOf(*section, *key) != nullptr) {
-        return std::nullopt;
-    }
-    const DcfInteger id = ParseDcfInteger(document.Value(*key), std::nullopt);
+/// The section's NodeID key; nullptr where it has none.
+const DcfKey* NodeIdKeyIn(const DcfSection* section) {
+    return section == nullptr ? nullptr : DcfDocument::FindKey(*section, kNodeIdKey);
+}
+
+/// Whether the value is a node-ID from 1 to 127.
+std::optional<int> NodeIdValue(const DcfDocument& document, const DcfKey& key) {
+    const DcfInteger id = ParseDcfInteger(document.Value(key), std::nullopt);
     if (id.error != DcfIntegerError::None || id.value < 1 || id.value > kNodeIdMax) {
         return std::nullopt;
     }
     return static_cast<int>(id.value);
+}
+
+/// Why the section names no node-ID; empty where it names one, or has no NodeID at all. A section
+/// or key given twice may name two: $NODEID formulas would come out differently in other readers.
+std::string NoNodeIdIn(const DcfDocument& document, std::string_view sectionName,
+                       MessageLanguage language) {
+    const DcfSection* section = document.FindSection(sectionName);
+    const DcfKey* key = NodeIdKeyIn(section);
+    if (key == nullptr) {
+        return {};
+    }
+    const std::string name = "[" + std::string(sectionName) + "]";
+    const std::string line(InLanguage(language, ", line ", ", Zeile "));
+    const auto twice = [&](const std::string& what, std::size_t first, std::size_t second) {
+        return what +
+               std::string(
+                   InLanguage(language, " is given twice (lines ", " steht zweimal da (Zeilen ")) +
+               std::to_string(first) + std::string(InLanguage(language, " and ", " und ")) +
+               std::to_string(second) + ")";
+    };
+    if (const std::size_t repeat = document.RepeatLine(*section)) {
+        return twice(name, section->line, repeat);
+    }
+    if (const DcfKey* repeat = DcfDocument::RepeatOf(*section, *key)) {
+        return twice(name + " NodeID", key->line, repeat->line);
+    }
+    if (!NodeIdValue(document, *key)) {
+        return name + " NodeID" + line + std::to_string(key->line) + ": \"" +
+               PrintableText(document.Value(*key)) + "\"" +
+               std::string(InLanguage(language, " is not a node-ID from 1 to 127",
+                                      " ist keine Knotennummer von 1 bis 127"));
+    }
+    return {};
+}
+
+/// The section's node-ID; nothing where it names none, or may name more than one.
+std::optional<int> NodeIdIn(const DcfDocument& document, std::string_view sectionName) {
+    const DcfKey* key = NodeIdKeyIn(document.FindSection(sectionName));
+    if (key == nullptr || !NoNodeIdIn(document, sectionName, MessageLanguage::English).empty()) {
+        return std::nullopt;
+    }
+    return NodeIdValue(document, *key);
 }
 
 } // namespace
@@ -103,6 +144,28 @@ std::optional<int> DcfNodeId(const DcfDocument& document, std::optional<int> giv
         return std::nullopt;
     }
     return first ? first : second;
+}
+
+std::string WhyNoNodeId(const DcfDocument& document, MessageLanguage language) {
+    std::string reasons;
+    for (const std::string_view section : kCommissioningSections) {
+        const std::string reason = NoNodeIdIn(document, section, language);
+        if (!reason.empty()) {
+            reasons += (reasons.empty() ? "" : "; ") + reason;
+        }
+    }
+    if (!reasons.empty()) {
+        return reasons;
+    }
+    if (NodeIdIn(document, kCommissioningSections[0]) &&
+        NodeIdIn(document, kCommissioningSections[1])) {
+        return "[" + std::string(kCommissioningSections[0]) + "]" +
+               std::string(InLanguage(language, " and [", " und [")) +
+               std::string(kCommissioningSections[1]) + "]" +
+               std::string(InLanguage(language, " name different node-IDs",
+                                      " nennen verschiedene Knotennummern"));
+    }
+    return std::string(InLanguage(language, "the file names none", "die Datei nennt keine"));
 }
 
 bool ConfiguresLayout(const DcfDocument& document, const SignatureLayout& layout) {

@@ -54,6 +54,10 @@ DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId = std:
 /// nothing.
 std::optional<int> DcfNodeId(const DcfDocument& document, std::optional<int> given);
 
+/// Why DcfNodeId finds no node-ID in the file, without one given: "the file names none", or which
+/// value is not a node-ID, or that the two spellings of the section name different ones.
+std::string WhyNoNodeId(const DcfDocument& document, MessageLanguage language);
+
 /// Whether the file configures the signature: it describes one of the entries that are the
 /// layout's own. An entry that another signature covers too (the preset value) configures none.
 bool ConfiguresLayout(const DcfDocument& document, const SignatureLayout& layout);

@@ -83,6 +83,26 @@ std::optional<std::uint16_t> DataTypeOf(const DcfDocument& document, const DcfSe
     return static_cast<std::uint16_t>(type.value);
 }
 
+/// Notes in entry.fault an ObjFlags that cannot be read; a readable one goes to entry.objFlags.
+void ReadObjFlags(const DcfDocument& document, const DcfSection& section, MessageLanguage language,
+                  DcfEntry& entry) {
+    const DcfKey* key = DcfDocument::FindKey(section, kObjFlags);
+    if (key == nullptr) {
+        return;
+    }
+    const DcfInteger flags = ParseDcfInteger(document.Value(*key), std::nullopt);
+    if (flags.error != DcfIntegerError::None || flags.value < 0 || flags.value > UINT32_MAX) {
+        AddFault(entry, "[" + section.name + "] " + key->name + LineText(language, key->line) +
+                            ": "
+                            " + PrintableText(document.Value(*key)) + "
+                            "" +
+                            std::string(InLanguage(language, " is not a 32-bit number",
+                                                   " ist keine 32-Bit-Zahl")));
+        return;
+    }
+    entry.objFlags = flags.value;
+}
+
 std::string_view AccessTypeOf(const DcfDocument& document, const DcfSection& section) {
     const DcfKey* key = DcfDocument::FindKey(section, kAccessType);
     return key == nullptr ? std::string_view() : document.Value(*key);
@@ -97,8 +117,9 @@ DcfEntry Described(const DcfDocument& document, const DcfSection& section, bool 
     entry.accessType = AccessTypeOf(document, section);
     entry.compact = compact;
     NoteRepeats(document, section,
-                {kParameterValue, kDefaultValue, kDataType, kAccessType, kCompactSubObj}, language,
-                entry);
+                {kParameterValue, kDefaultValue, kDataType, kAccessType, kCompactSubObj, kObjFlags},
+                language, entry);
+    ReadObjFlags(document, section, language, entry);
     return entry;
 }
 
@@ -128,16 +149,19 @@ DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std
     }
     const DcfSection* values =
         document.FindSection(DcfSectionId{DcfSectionId::Kind::CompactValues, index, 0});
-    if (values == nullptr) {
+    const auto shared = [&object](DcfEntry& entry) {
         entry.key = ValueKey(object, {kParameterValue, kDefaultValue});
+        entry.sharedValue = true;
         return entry;
+    };
+    if (values == nullptr) {
+        return shared(entry);
     }
     // A second "Value" section may hold the key the first lacks: which counts is anyone's guess.
     NoteRepeats(document, *values, {}, language, entry);
     const auto [key, repeat] = SubIndexKeys(*values, sub);
     if (key == nullptr) {
-        entry.key = ValueKey(object, {kParameterValue, kDefaultValue});
-        return entry;
+        return shared(entry);
     }
     const std::string where = "[" + values->name + "] " + key->name + LineText(language, key->line);
     if (repeat != nullptr) {
@@ -180,6 +204,25 @@ DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& o
                  std::string(InLanguage(language, " is not a number of sub-entries from 0 to 255",
                                         " ist keine Anzahl von Untereinträgen von 0 bis 255")));
     return entry;
+}
+
+/// Notes in entry.fault that a compact array gives the entry a value of its own as well: one
+/// reader takes the sub-index's section, another the array's "Value" section.
+void NoteCompactTwin(const DcfEntry& twin, MessageLanguage language, DcfEntry& entry) {
+    if (entry.key == nullptr || !twin.OwnValue()) {
+        return;
+    }
+    AddFault(entry, "[" + entry.section->name + "]" +
+                        std::string(InLanguage(language, " and [", " und [")) + twin.section->name +
+                        "] " + twin.key->name +
+                        std::string(InLanguage(language, " give the same entry (lines ",
+                                               " geben denselben Eintrag an (Zeilen ")) +
+                        std::to_string(entry.key->line) +
+                        std::string(InLanguage(language, " and ", " und ")) +
+                        std::to_string(twin.key->line) +
+                        std::string(InLanguage(language, "); readers differ in which they take",
+                                               "); Leser nehmen verschieden den einen oder den "
+                                               "anderen")));
 }
 
 /// Whether the object is a variable: its section is its only entry's, sub-index 0.
@@ -225,22 +268,28 @@ const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index
 
 std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& id,
                                   MessageLanguage language) {
+    const DcfSection* object =
+        document.FindSection(DcfSectionId{DcfSectionId::Kind::Object, id.index, 0});
+    const std::optional<int> count =
+        object == nullptr ? std::optional<int>(0) : CompactCount(document, *object);
+    const bool compact = count && *count > 0 && id.sub <= *count;
     if (const DcfSection* own =
             document.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, id.index, id.sub})) {
         DcfEntry entry = Described(document, *own, false, language);
         entry.key = ValueKey(*own, {kParameterValue, kDefaultValue});
+        if (compact) {
+            NoteCompactTwin(CompactEntry(document, *object, id.index, id.sub, language), language,
+                            entry);
+        }
         return entry;
     }
-    const DcfSection* object =
-        document.FindSection(DcfSectionId{DcfSectionId::Kind::Object, id.index, 0});
     if (object == nullptr) {
         return std::nullopt;
     }
-    const std::optional<int> count = CompactCount(document, *object);
     if (!count) {
         return UnreadableCompactCount(document, *object, language);
     }
-    if (*count > 0 && id.sub <= *count) {
+    if (compact) {
         return CompactEntry(document, *object, id.index, id.sub, language);
     }
     if (*count == 0 && id.sub == SubIndex::kHighest && IsVariable(document, *object)) {

@@ -25,12 +25,18 @@ struct DcfEntry {
     std::string_view accessType;
     /// Kept in an array written with CompactSubObj.
     bool compact = false;
+    /// The value is a compact array's one for every sub-entry its "Value" section leaves out.
+    bool sharedValue = false;
+    /// ObjFlags of the entry's section; 0 where it gives none.
+    std::int64_t objFlags = 0;
     /// Why the file's description of the entry cannot be relied on (given twice, an empty or
     /// unreadable value of a compact array), with the lines; empty when it can.
     std::string fault;
 
     /// A master does not download an entry it may only read: the device keeps its own value.
     bool ReadOnly() const;
+    /// Whether the file gives the entry a value of its own, not one shared by the array.
+    bool OwnValue() const { return key != nullptr && !sharedValue; }
 };
 
 /// The entry as the file describes it: "ParameterValue" over "DefaultValue" in its own section

@@ -15,6 +15,12 @@ inline constexpr std::string_view kObjectType = "ObjectType";
 /// The ObjectType of a variable, which keeps its value in its own section; the type of an object
 /// whose section gives none.
 inline constexpr std::int64_t kObjectTypeVariable = 0x7;
+/// Bits that tell a master to leave the entry out: kObjFlagsRefuseWrite and kObjFlagsRefuseRead
+/// are CiA 306's; one widely used master reads them the other way round, and the others are
+/// reserved.
+inline constexpr std::string_view kObjFlags = "ObjFlags";
+inline constexpr std::int64_t kObjFlagsRefuseWrite = 0x1;
+inline constexpr std::int64_t kObjFlagsRefuseRead = 0x2;
 /// Above 0: the array's sub-entries have no sections of their own, only keys of its "Value"
 /// section.
 inline constexpr std::string_view kCompactSubObj = "CompactSubObj";

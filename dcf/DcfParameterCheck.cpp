@@ -1,6 +1,7 @@
 #include "DcfParameterCheck.h"
 
 #include "DcfInteger.h"
+#include "DcfKeys.h"
 #include "DcfRewrite.h"
 #include "common/PrintableText.h"
 #include "signature/AcceptedValuesText.h"
@@ -28,6 +29,39 @@ void RefuseReadOnly(const DcfEntryReading& reading, const std::string& field,
                                  "eigenen Wert"));
 }
 
+/// What the bits of an entry's ObjFlags say, in words.
+std::string ObjFlagsMeaning(std::int64_t flags, const DcfProblems& problems) {
+    std::vector<std::string> meanings;
+    if ((flags & kObjFlagsRefuseWrite) != 0) {
+        meanings.push_back(problems.Say("refuse write on download", "Schreiben beim Download "
+                                                                    "verweigern"));
+    }
+    if ((flags & kObjFlagsRefuseRead) != 0) {
+        meanings.push_back(problems.Say("refuse read on scan, which some masters read as refuse "
+                                        "write",
+                                        "Lesen beim Scan verweigern, was manche Master als "
+                                        "Schreiben verweigern lesen"));
+    }
+    if ((flags & ~(kObjFlagsRefuseWrite | kObjFlagsRefuseRead)) != 0) {
+        meanings.push_back(problems.Say("reserved bits of unknown meaning",
+                                        "reservierte Bits unbekannter Bedeutung"));
+    }
+    return Joined(meanings);
+}
+
+/// Refuses an entry whose ObjFlags tell a master, or may tell one, to leave it out: the device
+/// would keep its own value.
+void RefuseObjFlags(const DcfEntryReading& reading, const std::string& field,
+                    DcfProblems& problems) {
+    problems.Refuse(reading.where + field + problems.Say(" has ObjFlags ", " hat ObjFlags ") +
+                    HexText(reading.entry.objFlags, 1) + " (" +
+                    ObjFlagsMeaning(reading.entry.objFlags, problems) +
+                    problems.Say("): a master may leave it out, so the device would keep its own "
+                                 "value",
+                                 "): ein Master kann ihn auslassen, das Gerät behielte dann "
+                                 "seinen eigenen Wert"));
+}
+
 /// Refuses a value outside its data type or the values the parameter accepts; false when the
 /// data type is not an integer's at all.
 bool JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
@@ -53,6 +87,16 @@ bool JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
             DescribeAcceptedValues(parameter.accepted, parameter.conversion, problems.language));
     }
     return true;
+}
+
+/// Refuses a stored signature that a master does not download: the device keeps its old one.
+void RefuseUndownloaded(const DcfEntryReading& reading, DcfProblems& problems) {
+    if (reading.entry.ReadOnly()) {
+        RefuseReadOnly(reading, "", problems);
+    }
+    if (reading.entry.objFlags != 0) {
+        RefuseObjFlags(reading, "", problems);
+    }
 }
 
 } // namespace
@@ -95,9 +139,8 @@ std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
         return std::nullopt;
     case DcfEntryReading::Outcome::NeedsNodeId:
         problems.Lack(reading.where + field +
-                      problems.Say(" needs the node-ID; the file names none, or more than one",
-                                   " braucht die Knotennummer; die Datei nennt keine oder mehr "
-                                   "als eine"));
+                      problems.Say(" needs the node-ID; ", " braucht die Knotennummer; ") +
+                      WhyNoNodeId(document, problems.language));
         return std::nullopt;
     case DcfEntryReading::Outcome::Unreadable:
         problems.Refuse(reading.where + field +
@@ -111,6 +154,9 @@ std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
     }
     if (reading.entry.ReadOnly()) {
         RefuseReadOnly(reading, field, problems);
+    }
+    if (reading.entry.objFlags != 0) {
+        RefuseObjFlags(reading, field, problems);
     }
     if (!JudgeRange(reading, parameter, field, problems)) {
         return std::nullopt;
@@ -150,6 +196,7 @@ void ReadStoredSignature(const DcfDocument& document, const ObjectEntry& stored,
     } else if (reading.outcome == DcfEntryReading::Outcome::Value && reading.value >= 0 &&
                reading.value <= UINT16_MAX) {
         check.stored = static_cast<std::uint16_t>(reading.value);
+        RefuseUndownloaded(reading, problems);
     } else if (reading.outcome != DcfEntryReading::Outcome::Missing) {
         const DcfKey& key = *reading.entry.key;
         unreadable = EntryName(stored) + problems.Say(", line ", ", Zeile ") +
@@ -186,4 +233,9 @@ void JudgeSignature(const DcfProblems& problems, const std::string& unreadable,
 bool DescribesEntry(const DcfDocument& document, const ObjectEntry& id) {
     const std::optional<DcfEntry> entry = FindEntry(document, id);
     return entry && (entry->key != nullptr || !entry->fault.empty());
+}
+
+bool StoresOwnValue(const DcfDocument& document, const ObjectEntry& id) {
+    const std::optional<DcfEntry> entry = FindEntry(document, id);
+    return entry && (entry->OwnValue() || !entry->fault.empty());
 }

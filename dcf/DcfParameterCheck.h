@@ -90,3 +90,8 @@ void JudgeSignature(const DcfProblems& problems, const std::string& unreadable,
 
 /// Whether the file gives the entry a value, or a description that cannot be relied on.
 bool DescribesEntry(const DcfDocument& document, const ObjectEntry& entry);
+
+/// Whether the file gives the entry a value of its own (not one a compact array shares among its
+/// sub-entries), or a description that cannot be relied on: where it is a signature, a master
+/// downloads it.
+bool StoresOwnValue(const DcfDocument& document, const ObjectEntry& entry);

@@ -28,8 +28,11 @@ DcfParameter ParameterOf(const SrdoParameter& parameter, const ObjectEntry& entr
     return {entry, parameter.name, parameter.width, parameter.accepted, Conversion::Unsigned};
 }
 
+/// Whether the file configures the SRDO or stores its signature, which a master downloads and
+/// so must be judged.
 bool ConfiguresSrdo(const DcfDocument& document, int srdo) {
-    return DescribesEntry(document, MappingEntry(srdo, SrdoMappingCount.sub)) ||
+    return StoresOwnValue(document, Srdo::SignatureEntry(srdo)) ||
+           DescribesEntry(document, MappingEntry(srdo, SrdoMappingCount.sub)) ||
            std::ranges::any_of(SrdoCommunicationParameters, [&](const SrdoParameter& parameter) {
                return DescribesEntry(document, CommunicationEntry(srdo, parameter.sub));
            });

@@ -102,13 +102,85 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::string text) { return WithoutSection(std::move(text), "1302sub2"); },
                     kSrdo2, DcfVerdict::Incomplete, "1302sub2 (refresh-time) is missing"},
         VerdictCase{"NoNodeId", Replacing("NodeID=5\r\n", ""), kSrdo1, DcfVerdict::Incomplete,
-                    "needs the node-ID"}),
+                    "needs the node-ID"},
+        VerdictCase{"NodeIdZero", Replacing("NodeID=5\r\n", "NodeID=0\r\n"), kSrdo1,
+                    DcfVerdict::Incomplete,
+                    "NodeID, line 31: \"0\" is not a node-ID from 1 to 127"},
+        VerdictCase{"NodeIdAbove127", Replacing("NodeID=5\r\n", "NodeID=200\r\n"), kSrdo1,
+                    DcfVerdict::Incomplete, "\"200\" is not a node-ID from 1 to 127"},
+        VerdictCase{"NodeIdHex128", Replacing("NodeID=5\r\n", "NodeID=0x80\r\n"), kSrdo1,
+                    DcfVerdict::Incomplete, "\"0x80\" is not a node-ID from 1 to 127"},
+        VerdictCase{"NodeIdFormula", Replacing("NodeID=5\r\n", "NodeID=$NODEID\r\n"), kSrdo1,
+                    DcfVerdict::Incomplete, "\"$NODEID\" is not a node-ID from 1 to 127"},
+        VerdictCase{"NodeIdTwice", Replacing("NodeID=5\r\n", "NodeID=5\r\nNodeID=6\r\n"), kSrdo1,
+                    DcfVerdict::Incomplete, "NodeID is given twice (lines 31 and 32)"},
+        // A master downloads a stored signature whatever else the file gives.
+        VerdictCase{"OwnParameterGoneSignatureStays",
+                    [](std::string text) { return WithoutSection(std::move(text), "6100sub1"); },
+                    kPosition, DcfVerdict::Incomplete, "6100sub1 (direction) is missing"},
+        // Entries a master leaves out, or that readers take from different places.
+        VerdictCase{
+            "SignatureAlsoInItsSubIndexSection",
+            Replacing("[6100]\r\n", "[13FFsub1]\r\nParameterValue=0xB218\r\n\r\n[6100]\r\n"),
+            kSrdo1, DcfVerdict::Refused, "[13FFsub1] and [13FFValue] 1 give the same entry (lines"},
+        VerdictCase{
+            "ObjFlagsRefuseWrite",
+            Replacing("ParameterValue=$NODEID+0x100", "ObjFlags=1\r\nParameterValue=$NODEID+0x100"),
+            kSrdo1, DcfVerdict::Refused,
+            "(cob-id1) has ObjFlags 0x1 (refuse write on download): a master may leave it "
+            "out"},
+        VerdictCase{"ObjFlagsRefuseRead",
+                    Replacing("ParameterValue=$NODEID+0x100",
+                              "ObjFlags=0x2\r\nParameterValue=$NODEID+0x100"),
+                    kSrdo1, DcfVerdict::Refused,
+                    "refuse read on scan, which some masters read as refuse write"},
+        VerdictCase{"ObjFlagsReserved",
+                    Replacing("ParameterValue=0\r\n\r\n[6101]",
+                              "ObjFlags=0x100\r\nParameterValue=0\r\n\r\n[6101]"),
+                    kPosition, DcfVerdict::Refused, "6100sub1, line"},
+        VerdictCase{"ObjFlagsUnreadable",
+                    Replacing("ParameterValue=0\r\n\r\n[6101]",
+                              "ObjFlags=yes\r\nParameterValue=0\r\n\r\n[6101]"),
+                    kPosition, DcfVerdict::Refused, "ObjFlags, line"},
+        VerdictCase{"StoredSignatureObjFlags",
+                    Replacing("ParameterValue=0xBB6D", "ObjFlags=1\r\nParameterValue=0xBB6D"),
+                    kPosition, DcfVerdict::Refused, "61FFsub1, line"},
+        VerdictCase{
+            "StoredSignatureReadOnly",
+            Replacing("AccessType=rw\r\nDefaultValue=0\r\nPDOMapping=0\r\nParameterValue=0xBB6D",
+                      "AccessType=ro\r\nDefaultValue=0\r\nPDOMapping=0\r\nParameterValue=0xBB6D"),
+            kPosition, DcfVerdict::Refused, "has AccessType ro: a master does not write it"}),
     [](const auto& info) { return info.param.name; });
+
+/// Signatures stored without any parameter of theirs: a master downloads them all the same, and
+/// none can match what the device has.
+TEST(DcfCheck, SignaturesWithoutParameters_IncompleteWithTheStoredValues) {
+    const auto checks = Checked("[FileInfo]\r\nFileName=x.dcf\r\n[6102sub1]\r\n"
+                                "ParameterValue=0x00000001\r\n[61FFsub1]\r\n"
+                                "ParameterValue=0xBB6D\r\n[61FFsub2]\r\nParameterValue=0x5806\r\n");
+    EXPECT_EQ(checks[kSrdo1].verdict, DcfVerdict::Absent);
+    EXPECT_EQ(checks[kPosition].verdict, DcfVerdict::Incomplete);
+    EXPECT_EQ(checks[kPosition].stored, 0xBB6D);
+    EXPECT_NE(checks[kPosition].message.find("6100sub1 (direction) is missing"), std::string::npos);
+    EXPECT_EQ(checks[kSpeed].verdict, DcfVerdict::Incomplete);
+    EXPECT_EQ(checks[kSpeed].stored, 0x5806);
+}
+
+/// A compact array's signatures that a master does not write: the device keeps its old ones.
+TEST(DcfCheck, CompactSignaturesConstant_BothSrdosRefused) {
+    const auto checks = Checked(Replaced(SignedFile(), "AccessType=rw\r\nCompactSubObj=64",
+                                         "AccessType=const\r\nCompactSubObj=64"));
+    for (const std::size_t srdo : {kSrdo1, kSrdo2}) {
+        EXPECT_EQ(checks[srdo].verdict, DcfVerdict::Refused);
+        EXPECT_NE(checks[srdo].message.find("has AccessType const"), std::string::npos)
+            << checks[srdo].message;
+    }
+}
 
 TEST(DcfCheck, TabsNotConfigured_Absent) {
     std::string text = SignedFile();
-    for (const char* section :
-         {"6100sub1", "6101sub1", "6101sub4", "6101sub5", "6101sub6", "6101sub7", "6102sub1"}) {
+    for (const char* section : {"6100sub1", "6101sub1", "6101sub4", "6101sub5", "6101sub6",
+                                "6101sub7", "6102sub1", "61FFsub1", "61FFsub2"}) {
         text = WithoutSection(text, section);
     }
     const auto checks = Checked(text);

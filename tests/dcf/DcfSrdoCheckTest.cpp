@@ -228,13 +228,21 @@ TEST(DcfSrdoCheck, ValuesNoDeviceAccepts_Refused) {
     }
 }
 
-TEST(DcfSrdoCheck, OnlyConfiguredSrdos_ASignatureAloneIsNone) {
+/// The SRDOs a file configures, and those whose signature it stores without configuring them: a
+/// master downloads that signature all the same, so it is judged, and it cannot be right.
+TEST(DcfSrdoCheck, OnlyConfiguredSrdos_ASignatureAloneIsJudged) {
     const std::vector<Srdo> srdos{{4, 1, 25, 20, 0x107, 0x108, Mapping(2, 32)}};
     const std::string text = srdo_reference::DcfText(srdos, Signatures::OwnSubs) +
                              "[13FFsub5]\r\nDataType=0x0006\r\nParameterValue=0x1234\r\n";
     const std::vector<DcfSignatureCheck> checks = CheckedSrdos(text);
-    ASSERT_EQ(checks.size(), 1u);
+    ASSERT_EQ(checks.size(), 2u);
     EXPECT_EQ(checks[0].name, "srdo4");
+    EXPECT_EQ(checks[1].name, "srdo5");
+    EXPECT_EQ(checks[1].verdict, DcfVerdict::Incomplete);
+    EXPECT_EQ(checks[1].stored, 0x1234);
+    EXPECT_NE(checks[1].message.find("1305sub1 (direction) is missing"), std::string::npos)
+        << checks[1].message;
+    EXPECT_EQ(SignedSrdos(text).outcome, DcfSigning::Outcome::Refused);
     EXPECT_TRUE(CheckedSrdos("[FileInfo]\r\nFileName=empty.dcf\r\n").empty());
 }
 
