@@ -3,6 +3,7 @@
 #include "DcfInteger.h"
 #include "DcfKeys.h"
 #include "DcfParameterCheck.h"
+#include "common/IniText.h"
 #include "common/PrintableText.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/RecordFromValues.h"
@@ -74,8 +75,10 @@ std::optional<int> NodeIdValue(const DcfDocument& document, const DcfKey& key) {
     return static_cast<int>(id.value);
 }
 
-/// Why the section names no node-ID; empty where it names one, or has no NodeID at all. A section
-/// or key given twice may name two: $NODEID formulas would come out differently in other readers.
+/// Why the section names no node-ID; empty where it names one, or has no NodeID at all. Of a key
+/// given twice the first counts where both give the same node-ID; two different ones would make
+/// $NODEID formulas come out otherwise in readers that take the last. A section given twice may
+/// name another in its repeat, which the reading does not keep: it names none.
 std::string NoNodeIdIn(const DcfDocument& document, std::string_view sectionName,
                        MessageLanguage language) {
     const DcfSection* section = document.FindSection(sectionName);
@@ -95,8 +98,11 @@ std::string NoNodeIdIn(const DcfDocument& document, std::string_view sectionName
     if (const std::size_t repeat = document.RepeatLine(*section)) {
         return twice(name, section->line, repeat);
     }
-    if (const DcfKey* repeat = DcfDocument::RepeatOf(*section, *key)) {
-        return twice(name + " NodeID", key->line, repeat->line);
+    const DcfKey* repeat = DcfDocument::RepeatOf(*section, *key);
+    if (repeat != nullptr && NodeIdValue(document, *repeat) != NodeIdValue(document, *key)) {
+        return twice(name + " NodeID", key->line, repeat->line) +
+               std::string(
+                   InLanguage(language, " with different values", " mit verschiedenen Werten"));
     }
     if (!NodeIdValue(document, *key)) {
         return name + " NodeID" + line + std::to_string(key->line) + ": \"" +
@@ -114,6 +120,20 @@ std::optional<int> NodeIdIn(const DcfDocument& document, std::string_view sectio
         return std::nullopt;
     }
     return NodeIdValue(document, *key);
+}
+
+/// Whether the repeat is of a section that gives the node-ID, or of its NodeID key, and leaves
+/// the file without one.
+bool LosesNodeId(const DcfDocument& document, const DcfRepeat& repeat) {
+    const std::string_view name = repeat.name;
+    const std::size_t slash = name.find('/');
+    if (slash != std::string_view::npos && !SameName(name.substr(slash + 1), kNodeIdKey)) {
+        return false;
+    }
+    return std::ranges::any_of(kCommissioningSections, [&](std::string_view section) {
+        return SameName(name.substr(0, slash), section) && !NodeIdIn(document, section) &&
+               NodeIdKeyIn(document.FindSection(section)) != nullptr;
+    });
 }
 
 } // namespace
@@ -196,7 +216,8 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
             .append(std::to_string(repeat.firstLine))
             .append(" and ")
             .append(std::to_string(repeat.repeatLine))
-            .append("); the first counts");
+            .append(LosesNodeId(document, repeat) ? "); no node-ID is taken from it"
+                                                  : "); the first counts");
         warnings.push_back(std::move(warning));
     }
     if (document.RepeatsNotListed() > 0) {

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"NodeIdFormula", Replacing("NodeID=5\r\n", "NodeID=$NODEID\r\n"), kSrdo1,
                     DcfVerdict::Incomplete, "\"$NODEID\" is not a node-ID from 1 to 127"},
         VerdictCase{"NodeIdTwice", Replacing("NodeID=5\r\n", "NodeID=5\r\nNodeID=6\r\n"), kSrdo1,
-                    DcfVerdict::Incomplete, "NodeID is given twice (lines 31 and 32)"},
+                    DcfVerdict::Incomplete,
+                    "NodeID is given twice (lines 31 and 32) with different values"},
         // A master downloads a stored signature whatever else the file gives.
         VerdictCase{"OwnParameterGoneSignatureStays",
                     [](std::string text) { return WithoutSection(std::move(text), "6100sub1"); },
@@ -190,6 +191,25 @@ TEST(DcfCheck, TabsNotConfigured_Absent) {
         EXPECT_EQ(checks[tab].message, "the file configures none of its parameters");
     }
     EXPECT_EQ(checks[kSrdo1].verdict, DcfVerdict::Ok);
+}
+
+/// A node-ID given twice alike: the first counts, as the warning about the repeat says. A section
+/// given twice may hold another in its repeat: none counts, and the warning says so.
+TEST(DcfCheck, NodeIdRepeated_WarningSaysWhatCounts) {
+    const DcfDocument alike(Replaced(SignedFile(), "NodeID=5\r\n", "NodeID=5\r\nNodeID=0x5\r\n"));
+    EXPECT_EQ(DcfNodeId(alike, std::nullopt), 5);
+    EXPECT_EQ(CheckDcf(alike)[kSrdo1].verdict, DcfVerdict::Ok);
+    EXPECT_EQ(
+        DcfWarnings(alike),
+        std::vector<std::string>{
+            "[DeviceComissioning] NodeID is given twice (lines 31 and 32); the first counts"});
+
+    const DcfDocument sectionTwice(SignedFile() + "[DeviceComissioning]\r\nNodeID=6\r\n");
+    EXPECT_EQ(DcfNodeId(sectionTwice, std::nullopt), std::nullopt);
+    EXPECT_EQ(CheckDcf(sectionTwice)[kSrdo1].verdict, DcfVerdict::Incomplete);
+    EXPECT_EQ(DcfWarnings(sectionTwice),
+              std::vector<std::string>{"[DeviceComissioning] is given twice (lines 30 and 514); no "
+                                       "node-ID is taken from it"});
 }
 
 TEST(DcfCheck, GivenNodeIdOverridesTheFiles) {
