@@ -4,11 +4,13 @@
 #include "DcfCommands.h"
 #include "JsonText.h"
 #include "ResultText.h"
+#include "common/IniText.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfInteger.h"
 #include "dcf/DcfRewrite.h"
 #include "signature/AcceptedValuesText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -32,8 +34,8 @@ constexpr std::string_view kIntroduction = R"(
 Computes the CANopen Safety configuration signatures of the KVX sensor, with the
 same rules as the window.
 
-TAB and its FIELDs, with the values each accepts (a field not given keeps the
-window's start-up text):
+TAB and its FIELDs (in any case), with the values each accepts (a field not
+given keeps the window's start-up text):
 )";
 constexpr std::string_view kHelp =
     R"(TEXT is decimal with an optional sign, or hexadecimal after 0x. By default the
@@ -43,16 +45,19 @@ whole text must be that one number, within the field's range (-2147483648 to
 FILE is a device configuration file (DCF, or EDS) as CANopen configuration tools
 write it. check lists, for each signature, the value the file stores, the value
 computed from the file's parameters and a verdict: ok, mismatch, absent (no
-stored value, or none of its parameters in the file), refused (a value the
-device does not accept) or incomplete (parameters missing). sign writes the
+stored value and none of its parameters in the file), refused (a value the
+device does not accept) or incomplete (parameters missing, also those of a
+stored signature, which is always judged). sign writes the
 computed signatures into the file, or into OUT, changing nothing else, and
 lists what it changed; it writes nothing when a signature cannot be computed.
 --node-id N replaces the file's NodeID ([DeviceComissioning], or the section
-spelt [DeviceCommissioning]) in $NODEID formulas; N is written as the file
-writes numbers (5, 0x7F). --require-all makes check fail when a signature is
-absent too, for a build that expects all four. A value the master does not
-write (AccessType ro or const), a section or key given twice, a sum other than
-$NODEID plus or minus one number, or a compact array's empty value is refused.
+spelt [DeviceCommissioning]) in $NODEID formulas; N is decimal or 0x
+hexadecimal (5, 0x7F), never with a leading zero (010: decimal or octal?).
+--require-all makes check fail when a signature is absent too, for a build that
+expects all four. A value or stored signature the master does not write
+(AccessType ro or const, ObjFlags set), a section or key given twice, an entry
+given both in a compact array and in its own section, a sum other than $NODEID
+plus or minus one number, or a compact array's empty value is refused.
 
 --profile P chooses what check and sign read: kvx (the default), the sensor's
 four signatures, or cia304, the SRDOs of any CANopen Safety (CiA 304) device.
@@ -72,7 +77,7 @@ Options:
              and answer each with one JSON object (or {"error":...}) on stdout;
              a line longer than 64 KiB, holding a NUL byte or giving a key or
              field twice is answered with an error
-  --help     show this text
+  -h, --help show this text
   --version  show the version
 
 Exit status: 0 done, 1 a batch line failed, or check found a signature wrong, or
@@ -117,8 +122,23 @@ std::string TabsHelp() {
     return help;
 }
 
-/// A node-ID written as the file writes numbers: decimal, 0x hexadecimal or octal.
+/// Whether the number starts with a zero and another digit: octal to a configuration file, decimal
+/// to most people who type it.
+bool LeadingZero(std::string_view text) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    return text.size() > 1 && text[0] == '0' && text[1] >= '0' && text[1] <= '9';
+}
+
+/// A node-ID written as the file writes numbers, decimal or 0x hexadecimal; a leading zero is
+/// refused as ambiguous.
 int ParseNodeId(std::string_view text) {
+    if (LeadingZero(text)) {
+        throw UsageError{"--node-id " + Quoted(text) +
+                         " is ambiguous: decimal, or octal as in a file? Write it without the "
+                         "leading zero, or as 0x hexadecimal"};
+    }
     const DcfInteger nodeId = ParseDcfInteger(text, std::nullopt);
     if (nodeId.error != DcfIntegerError::None || nodeId.value < 1 || nodeId.value > kNodeIdMax) {
         throw UsageError{"--node-id takes a node-ID from 1 to 127, not " + Quoted(text)};
@@ -156,6 +176,8 @@ Options ParseOptions(std::span<const std::string> args) {
             options.profile = ParseProfile(std::string_view(arg).substr(10));
         } else if (arg == "-o") {
             options.output = ValueOf(args, at);
+        } else if (arg == "-h") {
+            options.help = true;
         } else if (!arg.starts_with("--")) {
             options.operands.push_back(arg);
         } else if (arg == "--lenient") {
@@ -179,6 +201,14 @@ Options ParseOptions(std::span<const std::string> args) {
     return options;
 }
 
+/// The tab's field of the name, in any case: the window shows "COB-ID1" where the command line
+/// names it cob-id1.
+const FieldRule* FieldNamed(const SignatureLayout& layout, std::string_view name) {
+    const auto named = std::ranges::find_if(
+        layout.fields, [name](const FieldRule& rule) { return SameName(rule.name, name); });
+    return named == layout.fields.end() ? nullptr : &*named;
+}
+
 SignatureRequest ParseRequest(const Options& options) {
     if (options.operands.empty()) {
         throw UsageError{"no TAB given"};
@@ -191,12 +221,15 @@ SignatureRequest ParseRequest(const Options& options) {
     }
     for (const std::string_view operand : std::span(options.operands).subspan(1)) {
         const std::size_t equals = operand.find('=');
-        const FieldRule* rule = equals == std::string_view::npos
-                                    ? nullptr
-                                    : FindField(*request.layout, operand.substr(0, equals));
+        const std::string name(operand.substr(0, equals));
+        const FieldRule* rule = FieldNamed(*request.layout, name);
         if (rule == nullptr) {
-            throw UsageError{"unknown field " + Quoted(std::string(operand.substr(0, equals))) +
-                             " for " + std::string(request.layout->name)};
+            throw UsageError{"unknown field " + Quoted(name) + " for " +
+                             std::string(request.layout->name)};
+        }
+        if (equals == std::string_view::npos) {
+            throw UsageError{"field " + Quoted(name) + " has no value: write " +
+                             std::string(rule->name) + "=VALUE, without blanks"};
         }
         for (const auto& given : request.texts) {
             if (given.first == rule) {

@@ -137,7 +137,21 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "unknown field \"divisor\" for position"},
-        CliCase{"FieldWithoutEquals", {"position", "preset"}, 2, "", "unknown field \"preset\""},
+        CliCase{"FieldWithoutEquals",
+                {"srdo1", "cob-id1", "0x105"},
+                2,
+                "",
+                "field \"cob-id1\" has no value: write cob-id1=VALUE, without blanks"},
+        CliCase{"FieldAsTheWindowShowsIt",
+                {"srdo1", "COB-ID1=0x17F", "Cob-Id2=384"},
+                0,
+                "0xFE67 65127\n",
+                ""},
+        CliCase{"NodeIdWithLeadingZero",
+                {"check", "axis.dcf", "--node-id", "010"},
+                2,
+                "",
+                "--node-id \"010\" is ambiguous: decimal, or octal as in a file?"},
         CliCase{
             "FieldTwice", {"position", "preset=1", "preset=2"}, 2, "", "field preset given twice"},
         CliCase{"UnknownOption", {"--fast", "srdo1"}, 2, "", "unknown option \"--fast\""},
@@ -215,6 +229,12 @@ TEST(CommandLine, JsonEscapesTextsAndShowsUnsignedPreset) {
 }
 
 /// Every tab, and under it every field with the values it accepts, as the field table has them.
+TEST(CommandLine, ShortHelpIsHelp) {
+    const CliRun help = RunCli({"-h"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, RunCli({"--help"}).out);
+}
+
 TEST(CommandLine, HelpNamesEveryTabFieldAndAcceptedValues) {
     const CliRun run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
