@@ -236,7 +236,11 @@ int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     const bool toStandardOutput = IsStandardOutput(command.output);
     const std::filesystem::path& target = command.output.empty() ? command.file : command.output;
     if (signing.outcome == DcfSigning::Outcome::AlreadyCorrect && command.output.empty()) {
-        out << FileText(target) << ": the signatures are right; nothing written\n";
+        out << FileText(target)
+            << (signing.nothingToSign
+                    ? ": nothing to sign: the file configures none of the profile's signatures; "
+                      "nothing written\n"
+                    : ": the signatures are right; nothing written\n");
         return kExitOk;
     }
     const FileContent text = signing.outcome == DcfSigning::Outcome::Signed

@@ -1,5 +1,6 @@
 #include "DcfSigning.h"
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -50,6 +51,8 @@ DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId, Messa
         signing.message = rewrite.refusal;
         return signing;
     }
+    signing.nothingToSign = std::ranges::none_of(
+        checks, [](const DcfSignatureCheck& check) { return check.computed.has_value(); });
     signing.changes = std::move(rewrite.changes);
     signing.outcome =
         signing.changes.empty() ? DcfSigning::Outcome::AlreadyCorrect : DcfSigning::Outcome::Signed;

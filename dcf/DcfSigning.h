@@ -22,6 +22,8 @@ struct DcfSigning {
     std::vector<DcfChange> changes;
     /// Why it was refused.
     std::string message;
+    /// AlreadyCorrect because the file configures none of the profile's signatures.
+    bool nothingToSign = false;
 };
 
 /// Stores the computed signature of every signature of the profile that the file configures, as

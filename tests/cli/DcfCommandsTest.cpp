@@ -90,6 +90,18 @@ TEST_F(DcfCommandsTest, Sign_ChangesTheSignatureLineOnly) {
     EXPECT_EQ(fs::last_write_time(file), written);
 }
 
+/// A data sheet of another device, without a signature or a parameter of any tab.
+TEST_F(DcfCommandsTest, SignWithNothingToSign_SaysSo) {
+    WriteText(file, "[FileInfo]\r\nFileName=demo.eds\r\n[1000]\r\nParameterName=Device type\r\n"
+                    "ObjectType=0x7\r\nDataType=0x0007\r\nAccessType=ro\r\nDefaultValue=0\r\n");
+    const CliRun run = RunCli({"sign", file.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file.string() +
+                           ": nothing to sign: the file configures none of the profile's "
+                           "signatures; nothing written\n");
+    EXPECT_EQ(RunCli({"sign", file.string(), "--profile", "cia304"}).out, run.out);
+}
+
 TEST_F(DcfCommandsTest, SignToOutput_OriginalUntouched) {
     const std::string before = ReadText(file);
     const fs::path output = folder / "signed.dcf";
