@@ -64,6 +64,17 @@ bool SameNumber(const DcfDocument& document, const DcfKey& key, std::int64_t val
     return stored.error == DcfIntegerError::None && stored.value == value;
 }
 
+/// The change of an entry whose value is added: before it, the value the file gave it elsewhere
+/// (its DefaultValue, or the one a compact array shares), named by its key as a check shows it.
+DcfChange AddedValue(const DcfDocument& document, const DcfEntry& entry,
+                     const DcfEntryWrite& write) {
+    if (entry.key == nullptr) {
+        return {EntryName(write.entry), 0, {}, write.text};
+    }
+    return {EntryName(write.entry), 0,
+            std::string(document.Value(*entry.key)) + " (" + entry.key->name + ")", write.text};
+}
+
 void Rewriter::Replace(const DcfKey& key, const DcfEntryWrite& write) {
     if (SameNumber(document_, key, write.value, nodeId_)) {
         return;
@@ -89,7 +100,7 @@ void Rewriter::StoreCompact(const DcfSection& object, const DcfEntry& entry,
         return;
     }
     compactAdditions_[&object].push_back(write);
-    changes.push_back({EntryName(write.entry), 0, {}, write.text});
+    changes.push_back(AddedValue(document_, entry, write));
 }
 
 std::string Rewriter::Store(const DcfEntryWrite& write) {
@@ -111,7 +122,7 @@ std::string Rewriter::Store(const DcfEntryWrite& write) {
                    !SameNumber(document_, *entry->key, write.value, nodeId_)) {
             Insert(entry->section->contentEnd,
                    NewLine(*entry->section, std::string(kParameterValue) + "=" + write.text));
-            changes.push_back({EntryName(write.entry), 0, {}, write.text});
+            changes.push_back(AddedValue(document_, *entry, write));
         }
         return {};
     }

@@ -25,7 +25,8 @@ struct DcfChange {
     std::string entry;
     /// Line of the value in the file before, 0 for a value the file did not hold.
     std::size_t line = 0;
-    /// The text as it stood, empty for a value the file did not hold.
+    /// The text as it stood, empty for a value the file did not hold; for a value added where the
+    /// file gave one in another key, that one and the key: "0 (DefaultValue)".
     std::string before;
     std::string after;
 };

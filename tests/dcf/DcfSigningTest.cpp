@@ -54,6 +54,25 @@ TEST(DcfSigning, ChangedParameters_OnlySignatureLinesDifferAndCheckOk) {
     }
 }
 
+/// A signature stored only as DefaultValue, or as the value a compact array gives every sub-index
+/// it leaves out: the change names that value, as check shows it stored.
+TEST(DcfSigning, SignatureGivenElsewhere_ChangeNamesThatValue) {
+    std::string text =
+        Replaced(SignedFile(), "PDOMapping=0\r\nParameterValue=0xBB6D\r\n", "PDOMapping=0\r\n");
+    text = Replaced(text, "2=0xB5BA\r\n", "");
+    EXPECT_EQ(Checked(text)[0].stored, 0x4A1E);
+    EXPECT_EQ(Checked(text)[1].stored, 0);
+    EXPECT_EQ(Checked(text)[2].stored, 0);
+    const DcfSigning signing = Signed(text);
+    ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;
+    std::vector<std::string> befores;
+    for (const DcfChange& change : signing.changes) {
+        befores.push_back(change.entry + ": " + change.before);
+    }
+    EXPECT_EQ(befores, (std::vector<std::string>{"13FFsub2: 0 (DefaultValue)",
+                                                 "61FFsub1: 0 (DefaultValue)"}));
+}
+
 TEST(DcfSigning, CorrectFile_NothingToWrite) {
     const DcfSigning signing = Signed(SignedFile());
     EXPECT_EQ(signing.outcome, DcfSigning::Outcome::AlreadyCorrect);
