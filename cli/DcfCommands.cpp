@@ -143,6 +143,12 @@ void PrintCheck(const DcfCommand& command, std::span<const DcfSignatureCheck> ch
     if (checks.empty()) {
         out << "  the file configures no SRDO\n";
     }
+    const auto otherSrdo = [](const DcfSignatureCheck& check) {
+        return check.otherDevice && check.entry.index == ObjectIndex::kSrdoSignatures;
+    };
+    if (command.profile == DcfProfile::Kvx && std::ranges::any_of(checks, otherSrdo)) {
+        out << "  another CANopen Safety device's file? --profile cia304 checks its SRDOs\n";
+    }
     if (valid) {
         out << "  " << ConfigurationValidLine(*valid) << '\n';
     }

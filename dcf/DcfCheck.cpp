@@ -16,8 +16,10 @@ DcfParameter ParameterOf(const FieldRule& rule) {
     return {rule.entry, rule.name, rule.width, rule.accepted, rule.conversion};
 }
 
-void CheckFixed(const DcfDocument& document, const SignatureLayout& layout,
+/// Refuses the fixed entries the file gives otherwise; true where it gives one so.
+bool CheckFixed(const DcfDocument& document, const SignatureLayout& layout,
                 std::optional<int> nodeId, DcfProblems& problems) {
+    const std::size_t refusedBefore = problems.refused.size();
     for (const RecordConstant& constant : layout.constants) {
         if (constant.mirrors) {
             CheckFixedEntry(document, *constant.mirrors, constant.value, nodeId, problems,
@@ -26,6 +28,7 @@ void CheckFixed(const DcfDocument& document, const SignatureLayout& layout,
                              "es hat nur "});
         }
     }
+    return problems.refused.size() > refusedBefore;
 }
 
 std::vector<std::int64_t> ComputedValues(const DcfSignatureCheck& check) {
@@ -52,7 +55,7 @@ DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLay
     for (const FieldRule& rule : layout.fields) {
         check.values.push_back(CheckDcfParameter(document, ParameterOf(rule), nodeId, problems));
     }
-    CheckFixed(document, layout, nodeId, problems);
+    check.otherDevice = CheckFixed(document, layout, nodeId, problems);
     std::string unreadable;
     ReadStoredSignature(document, layout.stored, nodeId, check, problems, unreadable);
     JudgeSignature(

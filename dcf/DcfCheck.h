@@ -39,6 +39,9 @@ struct DcfSignatureCheck {
     std::string message;
     /// The parameters in record order, wherever the file gives a number, accepted or not.
     std::vector<std::optional<std::int64_t>> values;
+    /// An entry that is fixed on this device (a mapping, a highest sub-index) has another value in
+    /// the file: perhaps the file of another device.
+    bool otherDevice = false;
 };
 
 /// Every signature of the device, checked, in the order of SignatureLayouts.

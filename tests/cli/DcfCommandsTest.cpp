@@ -187,6 +187,17 @@ protected:
     std::vector<srdo_reference::Srdo> srdos;
 };
 
+/// Another device's file checked as the sensor's: its mapping is refused, and the way out named.
+TEST_F(SrdoProfileTest, CheckedAsTheSensors_ProfileSuggested) {
+    const CliRun run = RunCli({"check", file.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.ends_with(
+        "\n  another CANopen Safety device's file? --profile cia304 checks its SRDOs\n"))
+        << run.out;
+    EXPECT_EQ(RunCli({"check", KVX_TEST_DATA_DIR "/kvx-node5.dcf"}).out.find("cia304"),
+              std::string::npos);
+}
+
 TEST_F(SrdoProfileTest, Check_OneLinePerSrdoAndWhetherTheDeviceUsesThem) {
     const CliRun run = RunCli({"check", file.string(), "--profile", "cia304"});
     EXPECT_EQ(run.status, 0) << run.err;
