@@ -57,7 +57,8 @@ hexadecimal (5, 0x7F), never with a leading zero (010: decimal or octal?).
 expects all four. A value or stored signature the master does not write
 (AccessType ro or const, ObjFlags set), a section or key given twice, an entry
 given both in a compact array and in its own section, a sum other than $NODEID
-plus or minus one number, or a compact array's empty value is refused.
+plus or minus one number, or a compact array's empty value or unreadable
+NrOfEntries is refused.
 
 --profile P chooses what check and sign read: kvx (the default), the sensor's
 four signatures, or cia304, the SRDOs of any CANopen Safety (CiA 304) device.

@@ -140,6 +140,26 @@ std::pair<const DcfKey*, const DcfKey*> SubIndexKeys(const DcfSection& values, s
     return found;
 }
 
+/// Notes in entry.fault a count of the "Value" section's keys that is no count: a reader may
+/// take it for any number of them, and a rewrite would have to guess it.
+void NoteUnreadableCount(const DcfDocument& document, const DcfSection& values,
+                         MessageLanguage language, DcfEntry& entry) {
+    const DcfKey* count = DcfDocument::FindKey(values, kNrOfEntries);
+    if (count == nullptr) {
+        return;
+    }
+    const DcfInteger number = ParseDcfInteger(document.Value(*count), std::nullopt);
+    if (number.error == DcfIntegerError::None && number.value >= 0 &&
+        number.value <= kSubIndexMax) {
+        return;
+    }
+    AddFault(entry,
+             "[" + values.name + "] " + count->name + LineText(language, count->line) + ": \"" +
+                 PrintableText(document.Value(*count)) + "\"" +
+                 std::string(InLanguage(language, " is not a number of entries from 0 to 255",
+                                        " ist keine Anzahl von Einträgen von 0 bis 255")));
+}
+
 DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std::uint16_t index,
                       std::uint8_t sub, MessageLanguage language) {
     DcfEntry entry = Described(document, object, true, language);
@@ -159,6 +179,7 @@ DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std
     }
     // A second "Value" section may hold the key the first lacks: which counts is anyone's guess.
     NoteRepeats(document, *values, {}, language, entry);
+    NoteUnreadableCount(document, *values, language, entry);
     const auto [key, repeat] = SubIndexKeys(*values, sub);
     if (key == nullptr) {
         return shared(entry);

@@ -167,14 +167,26 @@ TEST(DcfCheck, SignaturesWithoutParameters_IncompleteWithTheStoredValues) {
     EXPECT_EQ(checks[kSpeed].stored, 0x5806);
 }
 
-/// A compact array's signatures that a master does not write: the device keeps its old ones.
-TEST(DcfCheck, CompactSignaturesConstant_BothSrdosRefused) {
-    const auto checks = Checked(Replaced(SignedFile(), "AccessType=rw\r\nCompactSubObj=64",
-                                         "AccessType=const\r\nCompactSubObj=64"));
-    for (const std::size_t srdo : {kSrdo1, kSrdo2}) {
-        EXPECT_EQ(checks[srdo].verdict, DcfVerdict::Refused);
-        EXPECT_NE(checks[srdo].message.find("has AccessType const"), std::string::npos)
-            << checks[srdo].message;
+/// A compact array that a master does not write, or whose count of values is no number: both
+/// SRDOs' signatures stand in it, and neither can be relied on.
+TEST(DcfCheck, CompactSignaturesFaulty_BothSrdosRefused) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"AccessType=rw\r\nCompactSubObj=64", "AccessType=const\r\nCompactSubObj=64",
+         "has AccessType const"},
+        {"NrOfEntries=2\r\n", "NrOfEntries=abc\r\n",
+         "[13FFValue] NrOfEntries, line 374: \"abc\" is not a number of entries from 0 to 255"},
+    };
+    for (const auto& c : cases) {
+        const auto checks = Checked(Replaced(SignedFile(), c.from, c.to));
+        for (const std::size_t srdo : {kSrdo1, kSrdo2}) {
+            SCOPED_TRACE(std::string(c.to) + " srdo " + std::to_string(srdo + 1));
+            EXPECT_EQ(checks[srdo].verdict, DcfVerdict::Refused);
+            EXPECT_NE(checks[srdo].message.find(c.says), std::string::npos) << checks[srdo].message;
+        }
     }
 }
 
