@@ -4,6 +4,8 @@
 // again to "nothing to write" and differ from the file only in the values the signing names.
 //
 // Read in pieces, as the check of a file on disk reads it, the text makes the same document.
+// A check that passes keeps its promise as a reader of its own sees the file: every stored
+// signature ok, every parameter one a master downloads, a node-ID where a formula needs one.
 // Both profiles, the sensor's signatures and any device's SRDOs, hold to all of it.
 //
 // Input: one byte that gives the node-ID (0: none given), then the file's text.
@@ -11,9 +13,12 @@
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfProfile.h"
 #include "dcf/DcfSigning.h"
+#include "signature/SrdoProfile.h"
 #include "support/DcfDocumentSummary.h"
+#include "support/DcfSafetyProperty.h"
 #include "support/SignedFileProperty.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -29,6 +34,23 @@ namespace {
     std::fwrite(after.data(), 1, after.size() < 4096 ? after.size() : 4096, stderr);
     std::fputs("\n", stderr);
     __builtin_trap();
+}
+
+/// The entries in which the profile keeps its signatures.
+const std::vector<dcf_safety_property::Entry>& SignatureEntries(DcfProfile profile) {
+    static const auto entries = [] {
+        std::vector<dcf_safety_property::Entry> sensor;
+        for (const SignatureLayout& layout : SignatureLayouts) {
+            sensor.push_back({layout.stored.index, layout.stored.sub});
+        }
+        std::vector<dcf_safety_property::Entry> srdos;
+        for (int srdo = Srdo::kFirst; srdo <= Srdo::kLast; ++srdo) {
+            const ObjectEntry entry = Srdo::SignatureEntry(srdo);
+            srdos.push_back({entry.index, entry.sub});
+        }
+        return std::array{sensor, srdos};
+    }();
+    return entries[profile == DcfProfile::Kvx ? 0 : 1];
 }
 
 std::optional<int> NodeIdFrom(std::uint8_t byte) {
@@ -56,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  text, whole);
         }
         const std::vector<DcfSignatureCheck> checks = CheckProfile(document, profile, nodeId);
+        if (IsDeviceConfiguration(document)) {
+            const std::string broken =
+                dcf_safety_property::Violation(text, checks, SignatureEntries(profile), nodeId);
+            if (!broken.empty()) {
+                Fail(name + ": the check passes, but " + broken, text, whole);
+            }
+        }
         const DcfSigning signing = SignDcf(document, nodeId, MessageLanguage::English, profile);
         const std::string violation =
             signed_file_property::Violation(text, signing, checks, nodeId, profile);

@@ -1,4 +1,5 @@
 #include "DcfFixture.h"
+#include "support/DcfSafetyProperty.h"
 
 #include <functional>
 #include <vector>
@@ -9,6 +10,15 @@ constexpr std::size_t kSrdo1 = 0;
 constexpr std::size_t kSrdo2 = 1;
 constexpr std::size_t kPosition = 2;
 constexpr std::size_t kSpeed = 3;
+
+/// The entries in which the sensor keeps its signatures.
+std::vector<dcf_safety_property::Entry> SensorSignatures() {
+    std::vector<dcf_safety_property::Entry> entries;
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        entries.push_back({layout.stored.index, layout.stored.sub});
+    }
+    return entries;
+}
 
 TEST(DcfCheck, SignedFile_FourSignaturesOk) {
     const auto checks = Checked(SignedFile());
@@ -21,6 +31,38 @@ TEST(DcfCheck, SignedFile_FourSignaturesOk) {
     }
     // COB-ID1 is "$NODEID+0x100" at node 5.
     EXPECT_EQ(checks[kSrdo1].values[3], 0x105);
+    EXPECT_EQ(dcf_safety_property::Violation(SignedFile(), checks, SensorSignatures(), {}), "");
+}
+
+/// The promise of a check that passes, as the fuzzer holds the program to it, names each way a
+/// file can break it: handed the verdicts of the signed file, it finds what the text says.
+TEST(DcfCheck, PromiseOfAPassingCheck_NamesWhatBreaksIt) {
+    const auto checks = Checked(SignedFile());
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {Replaced(SignedFile(), "ParameterValue=$NODEID+0x100",
+                  "ObjFlags=1\r\nParameterValue=$NODEID+0x100"),
+         "srdo1 is ok, but of 1301sub5: ObjFlags 1"},
+        {Replaced(SignedFile(), "PDOMapping=0\r\nParameterValue=0xBB6D",
+                  "PDOMapping=0\r\nAccessType=const\r\nParameterValue=0xBB6D"),
+         "61FFsub1 is ok, but AccessType is given twice"},
+        {Replaced(SignedFile(), "[6100]\r\n", "[13FFsub1]\r\nParameterValue=0x4A1E\r\n[6100]\r\n"),
+         "13FFsub1 is ok, but it is given in its own section and in the compact array"},
+        {Replaced(SignedFile(), "NodeID=5", "NodeID=0"),
+         "1301sub5 is a $NODEID formula and the file gives no node-ID from 1 to 127"},
+    };
+    auto speedAbsent = checks;
+    speedAbsent[kSpeed].verdict = DcfVerdict::Absent;
+    EXPECT_EQ(dcf_safety_property::Violation(SignedFile(), speedAbsent, SensorSignatures(), {}),
+              "the file stores 61FFsub2, and its signature is not ok");
+    for (const auto& c : cases) {
+        EXPECT_NE(
+            dcf_safety_property::Violation(c.text, checks, SensorSignatures(), {}).find(c.says),
+            std::string::npos)
+            << c.says;
+    }
 }
 
 struct VerdictCase {
