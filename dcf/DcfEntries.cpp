@@ -227,20 +227,24 @@ DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& o
     return entry;
 }
 
-/// Notes in entry.fault that a compact array gives the entry a value of its own as well: one
-/// reader takes the sub-index's section, another the array's "Value" section.
+/// Notes in entry.fault that the entry has a section of its own in an array kept compact, where
+/// either gives it a value: one reader takes the sub-index's section, another the array's value
+/// (its "Value" section's, or the one the array gives every sub-index).
 void NoteCompactTwin(const DcfEntry& twin, MessageLanguage language, DcfEntry& entry) {
-    if (entry.key == nullptr || !twin.OwnValue()) {
+    if (entry.key == nullptr && twin.key == nullptr) {
         return;
     }
+    const std::string compact =
+        "[" + twin.section->name + "]" + (twin.key == nullptr ? "" : " " + twin.key->name);
+    const std::size_t ownLine = entry.key == nullptr ? entry.section->line : entry.key->line;
+    const std::size_t compactLine = twin.key == nullptr ? twin.section->line : twin.key->line;
     AddFault(entry, "[" + entry.section->name + "]" +
-                        std::string(InLanguage(language, " and [", " und [")) + twin.section->name +
-                        "] " + twin.key->name +
+                        std::string(InLanguage(language, " and ", " und ")) + compact +
                         std::string(InLanguage(language, " give the same entry (lines ",
                                                " geben denselben Eintrag an (Zeilen ")) +
-                        std::to_string(entry.key->line) +
+                        std::to_string(ownLine) +
                         std::string(InLanguage(language, " and ", " und ")) +
-                        std::to_string(twin.key->line) +
+                        std::to_string(compactLine) +
                         std::string(InLanguage(language, "); readers differ in which they take",
                                                "); Leser nehmen verschieden den einen oder den "
                                                "anderen")));

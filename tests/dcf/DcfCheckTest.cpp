@@ -166,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
             "SignatureAlsoInItsSubIndexSection",
             Replacing("[6100]\r\n", "[13FFsub1]\r\nParameterValue=0xB218\r\n\r\n[6100]\r\n"),
             kSrdo1, DcfVerdict::Refused, "[13FFsub1] and [13FFValue] 1 give the same entry (lines"},
+        // A reader of the compact array downloads its value, one of the section downloads none.
+        VerdictCase{"SubIndexSectionWithoutValueBesideCompactOne",
+                    Replacing("[6100]\r\n", "[13FFsub1]\r\nPDOMapping=0\r\n\r\n[6100]\r\n"), kSrdo1,
+                    DcfVerdict::Refused,
+                    "[13FFsub1] and [13FFValue] 1 give the same entry (lines 378 and 375)"},
         VerdictCase{
             "ObjFlagsRefuseWrite",
             Replacing("ParameterValue=$NODEID+0x100", "ObjFlags=1\r\nParameterValue=$NODEID+0x100"),
