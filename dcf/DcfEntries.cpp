@@ -83,7 +83,8 @@ std::optional<std::uint16_t> DataTypeOf(const DcfDocument& document, const DcfSe
     return static_cast<std::uint16_t>(type.value);
 }
 
-/// Notes in entry.fault an ObjFlags that cannot be read; a readable one goes to entry.objFlags.
+/// Notes in entry.fault an ObjFlags that cannot be read; the bits of a readable one are added to
+/// entry.objFlags.
 void ReadObjFlags(const DcfDocument& document, const DcfSection& section, MessageLanguage language,
                   DcfEntry& entry) {
     const DcfKey* key = DcfDocument::FindKey(section, kObjFlags);
@@ -100,7 +101,7 @@ void ReadObjFlags(const DcfDocument& document, const DcfSection& section, Messag
                                                    " ist keine 32-Bit-Zahl")));
         return;
     }
-    entry.objFlags = flags.value;
+    entry.objFlags |= flags.value;
 }
 
 std::string_view AccessTypeOf(const DcfDocument& document, const DcfSection& section) {
@@ -302,6 +303,9 @@ std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry
             document.FindSection(DcfSectionId{DcfSectionId::Kind::SubObject, id.index, id.sub})) {
         DcfEntry entry = Described(document, *own, false, language);
         entry.key = ValueKey(*own, {kParameterValue, kDefaultValue});
+        if (object != nullptr) { // the object's flags hold for each of its entries
+            ReadObjFlags(document, *object, language, entry);
+        }
         if (compact) {
             NoteCompactTwin(CompactEntry(document, *object, id.index, id.sub, language), language,
                             entry);

@@ -186,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Replacing("ParameterValue=0\r\n\r\n[6101]",
                               "ObjFlags=0x100\r\nParameterValue=0\r\n\r\n[6101]"),
                     kPosition, DcfVerdict::Refused, "6100sub1, line"},
+        VerdictCase{"ObjFlagsOfTheObject",
+                    Replacing("[6100]\r\nParameterName=Safety position configuration\r\n",
+                              "[6100]\r\nParameterName=Safety position configuration\r\n"
+                              "ObjFlags=0x1\r\n"),
+                    kPosition, DcfVerdict::Refused, "(direction) has ObjFlags 0x1"},
         VerdictCase{"ObjFlagsUnreadable",
                     Replacing("ParameterValue=0\r\n\r\n[6101]",
                               "ObjFlags=yes\r\nParameterValue=0\r\n\r\n[6101]"),

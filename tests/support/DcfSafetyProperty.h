@@ -264,9 +264,14 @@ public:
             (Same(access.front()->value, "ro") || Same(access.front()->value, "const"))) {
             return "AccessType " + std::string(access.front()->value);
         }
-        const auto flags = KeysNamed(*described, "ObjFlags");
-        if (!flags.empty() && Number(flags.front()->value) != 0) {
-            return "ObjFlags " + std::string(flags.front()->value);
+        // An object's flags hold for each of its entries.
+        const auto objects = All(Kind::Object, index);
+        for (const Section* section : {described, objects.empty() ? nullptr : objects.front()}) {
+            const auto flags =
+                section == nullptr ? std::vector<const Key*>() : KeysNamed(*section, "ObjFlags");
+            if (!flags.empty() && Number(flags.front()->value) != 0) {
+                return "ObjFlags " + std::string(flags.front()->value);
+            }
         }
         return {};
     }
