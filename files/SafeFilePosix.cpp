@@ -333,6 +333,22 @@ FileProblem UpdateInPlace(Descriptor& fd, std::size_t oldSize, const FileContent
     return FileProblem::None;
 }
 
+/// Whether the path still names the open file, and no other name does: a program that saved by
+/// writing a new file and renaming it over this one has replaced it meanwhile.
+FileProblem StillAtPath(const std::filesystem::path& path, int fd) {
+    struct stat atPath {};
+    struct stat open {};
+    if (::lstat(path.c_str(), &atPath) != 0) {
+        return errno == ENOENT ? FileProblem::Changed : ProblemOf(errno);
+    }
+    if (::fstat(fd, &open) != 0) {
+        return ProblemOf(errno);
+    }
+    const bool same = S_ISREG(atPath.st_mode) && atPath.st_dev == open.st_dev &&
+                      atPath.st_ino == open.st_ino && atPath.st_nlink == 1;
+    return same ? FileProblem::None : FileProblem::Changed;
+}
+
 /// Whether the open file is still the one the caller read, byte for byte.
 FileProblem SameAsRead(int fd, const FileAsRead& read) {
     struct stat now {};
@@ -462,7 +478,11 @@ FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileCont
         return FileProblem::NotRegular;
     }
     const LastCheck unchanged = [&] {
-        return rules.read ? SameAsRead(fd.Get(), *rules.read) : FileProblem::None;
+        if (!rules.read) {
+            return FileProblem::None;
+        }
+        const FileProblem moved = StillAtPath(path, fd.Get());
+        return moved != FileProblem::None ? moved : SameAsRead(fd.Get(), *rules.read);
     };
     if (MayReplace(path, file)) {
         // Where the caller may not make the new file as the old one is (its folder, its owner),

@@ -6,9 +6,29 @@
 #include "settings/IniFile.h"
 
 #include <chrono>
+#include <dlfcn.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+namespace {
+
+/// Done at the next sync of a file, in the middle of a write: what another program does then.
+std::function<void()> atNextSync;
+
+} // namespace
+
+// Stands in for the C library's fsync in this test program, which the file access calls after
+// writing a new file and before it swaps it in.
+extern "C" int fsync(int fd) {
+    static const auto sync = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    if (const std::function<void()> act = std::exchange(atNextSync, nullptr)) {
+        act();
+    }
+    return sync(fd);
+}
 
 namespace {
 
@@ -98,6 +118,24 @@ TEST_F(SharedFolderTest, ForeignLeftOverTemporary_Kept) {
 
     IniFile(file).WriteInteger("Form", "Top", 5);
     EXPECT_EQ(ReadBytes(*foreign), "[Form]\nTop=97");
+}
+
+/// An editor saves the file while a write of a file we read runs, by writing a new file and
+/// renaming it over the old one: the write is refused and the editor's file kept.
+TEST_F(SettingsFolder, ReplacedDuringTheWrite_ChangedAndTheirsKept) {
+    WriteBytes(file, "ours\n");
+    const FileBytes read = ReadRegularFile(file, 1024);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read);
+    atNextSync = [this] {
+        WriteBytes(folder / "theirs", "theirs\n");
+        fs::rename(folder / "theirs", file);
+    };
+    WriteRules rules;
+    rules.read = FileAsRead{read.stamp, read.bytes};
+    EXPECT_EQ(ReplaceFileContent(file, "signed\n", rules), FileProblem::Changed);
+    EXPECT_EQ(atNextSync, nullptr) << "the write never synced";
+    EXPECT_EQ(ReadBytes(file), "theirs\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 } // namespace
