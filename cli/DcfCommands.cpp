@@ -20,9 +20,16 @@ namespace {
 
 constexpr std::string_view kProgram = "kvx-crc-cli";
 
-std::string FileText(const std::filesystem::path& path) {
+/// A file's name as its bytes, for JSON, which escapes them itself.
+std::string FileName(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+/// A file's name in a message, escaped as values are.
+std::string FileText(const std::filesystem::path& path) {
+    constexpr bool kBackslashSeparates = std::filesystem::path::preferred_separator == '\\';
+    return EscapedText(FileName(path), !kBackslashSeparates);
 }
 
 /// A configuration file as read, and which file the read saw.
@@ -117,7 +124,7 @@ std::string ConfigurationValidJson(const DcfConfigurationValid& valid) {
 
 std::string CheckJson(const std::filesystem::path& path, std::span<const DcfSignatureCheck> checks,
                       const std::optional<DcfConfigurationValid>& valid) {
-    std::string json = R"({"file":)" + Quoted(FileText(path)) + R"(,"signatures":[)";
+    std::string json = R"({"file":)" + Quoted(FileName(path)) + R"(,"signatures":[)";
     for (const DcfSignatureCheck& check : checks) {
         json += (&check == &checks.front() ? "" : ",");
         json += R"({"name":)" + Quoted(check.name) + R"(,"object":)" +

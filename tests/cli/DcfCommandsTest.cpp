@@ -90,6 +90,24 @@ TEST_F(DcfCommandsTest, Sign_ChangesTheSignatureLineOnly) {
     EXPECT_EQ(fs::last_write_time(file), written);
 }
 
+/// A file name or a value with control characters, bytes that are no UTF-8 or a backslash: the
+/// terminal gets them escaped, so that none can drive it or pass for another text.
+TEST_F(DcfCommandsTest, HostileNameAndValue_Escaped) {
+    const fs::path hostile = folder / "a\x1B[2J\x07\n\xFF\\x41.dcf";
+    WriteText(hostile, Replaced(signedText, "ParameterValue=0x12345678",
+                                "ParameterValue=\xC2\x9B"
+                                "5\xFF\\x"));
+    const CliRun run = RunCli({"check", hostile.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string shown = run.out + run.err;
+    for (const char raw : {'\x1B', '\x07', '\xFF', '\x9B'}) {
+        EXPECT_EQ(shown.find(raw), std::string::npos) << shown;
+    }
+    EXPECT_NE(shown.find("a\\x1B[2J\\x07\\x0A\\xFF\\\\x41.dcf"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"\\xC2\\x9B5\\xFF\\\\x\" (preset) is not a number"), std::string::npos)
+        << shown;
+}
+
 /// A data sheet of another device, without a signature or a parameter of any tab.
 TEST_F(DcfCommandsTest, SignWithNothingToSign_SaysSo) {
     WriteText(file, "[FileInfo]\r\nFileName=demo.eds\r\n[1000]\r\nParameterName=Device type\r\n"
