@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -291,8 +292,39 @@ StepResult WriteTemporary(const std::filesystem::path& path, const FileContent& 
 /// Checked right before the file is changed, after the slow part of the write.
 using LastCheck = std::function<FileProblem()>;
 
+/// Gives the new file its name where nothing has come to that name meanwhile; EEXIST where
+/// something has, else 0 or the error. Without a rename that refuses to replace (Linux has one),
+/// the file takes the name as a second one, which only a free name can be, and loses its first.
+int RenameWithoutReplacing(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+#endif
+    if (::link(from, to) != 0) {
+        return errno;
+    }
+    ::unlink(from);
+    return 0;
+}
+
+/// What swapping the new file in needs: whether it replaces a file, or takes a name that must
+/// stay free until it does.
+enum class Swap { Replace, TakeFreeName };
+
+int SwapIn(const std::string& temporary, const std::filesystem::path& path, Swap swap) {
+    if (swap == Swap::TakeFreeName) {
+        return RenameWithoutReplacing(temporary.c_str(), path.c_str());
+    }
+    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 StepResult ReplaceByRename(const std::filesystem::path& path, const FileContent& bytes,
-                           const Heir& heir, const LastCheck& lastCheck) {
+                           const Heir& heir, const LastCheck& lastCheck,
+                           Swap swap = Swap::Replace) {
     std::string temporary;
     const StepResult written = WriteTemporary(path, bytes, heir, temporary);
     if (written.step != Step::Done) {
@@ -302,10 +334,9 @@ StepResult ReplaceByRename(const std::filesystem::path& path, const FileContent&
         ::unlink(temporary.c_str());
         return {Step::Failed, problem};
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+    if (const int error = SwapIn(temporary, path, swap); error != 0) {
         ::unlink(temporary.c_str());
-        return {Step::Failed, ProblemOf(error)};
+        return {Step::Failed, error == EEXIST ? FileProblem::Changed : ProblemOf(error)};
     }
     SyncFolder(path);
     return {};
@@ -374,7 +405,7 @@ FileProblem CreateFile(const std::filesystem::path& path, const FileContent& byt
         struct stat file {};
         return ::lstat(path.c_str(), &file) == 0 ? FileProblem::Changed : FileProblem::None;
     };
-    return ReplaceByRename(path, bytes, heir, nothingThere).problem;
+    return ReplaceByRename(path, bytes, heir, nothingThere, Swap::TakeFreeName).problem;
 }
 
 } // namespace

@@ -17,17 +17,41 @@ namespace {
 
 /// Done at the next sync of a file, in the middle of a write: what another program does then.
 std::function<void()> atNextSync;
+/// Done right before the next rename, after every check of the write.
+std::function<void()> atNextRename;
+
+void Run(std::function<void()>& act) {
+    if (const std::function<void()> now = std::exchange(act, nullptr)) {
+        now();
+    }
+}
 
 } // namespace
+
+// Stand in for the C library's functions of these names in this test program, so that a test can
+// act between the steps of a write.
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static const auto real =
+        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    Run(atNextRename);
+    return real(from, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) noexcept {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned)>(
+            ::dlsym(RTLD_NEXT, "renameat2"));
+    Run(atNextRename);
+    return real(fromFolder, from, toFolder, to, flags);
+}
 
 // Stands in for the C library's fsync in this test program, which the file access calls after
 // writing a new file and before it swaps it in.
 extern "C" int fsync(int fd) {
-    static const auto sync = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
-    if (const std::function<void()> act = std::exchange(atNextSync, nullptr)) {
-        act();
-    }
-    return sync(fd);
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    Run(atNextSync);
+    return real(fd);
 }
 
 namespace {
@@ -134,6 +158,16 @@ TEST_F(SettingsFolder, ReplacedDuringTheWrite_ChangedAndTheirsKept) {
     rules.read = FileAsRead{read.stamp, read.bytes};
     EXPECT_EQ(ReplaceFileContent(file, "signed\n", rules), FileProblem::Changed);
     EXPECT_EQ(atNextSync, nullptr) << "the write never synced";
+    EXPECT_EQ(ReadBytes(file), "theirs\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+/// Another program makes a file at the name of a new one right before it is given that name: the
+/// write is refused and the other file kept.
+TEST_F(SettingsFolder, AppearedBeforeTheNewFileIsNamed_ChangedAndTheirsKept) {
+    atNextRename = [this] { WriteBytes(file, "theirs\n"); };
+    EXPECT_EQ(ReplaceFileContent(file, "ours\n"), FileProblem::Changed);
+    EXPECT_EQ(atNextRename, nullptr) << "the write never renamed";
     EXPECT_EQ(ReadBytes(file), "theirs\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
