@@ -195,9 +195,18 @@ bool IsStandardOutput(const std::filesystem::path& output) {
     return output == "-" || output == "/dev/stdout";
 }
 
+/// Whether -o names the file that was read: then the write is the file's own, and what was read
+/// must still be there.
+bool OntoItself(const DcfCommand& command) {
+    std::error_code error;
+    return std::filesystem::symlink_status(command.output, error).type() ==
+               std::filesystem::file_type::regular &&
+           std::filesystem::equivalent(command.output, command.file, error);
+}
+
 FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, const FileContent& text,
                         std::ostream& out) {
-    if (command.output.empty()) {
+    if (command.output.empty() || OntoItself(command)) {
         return WriteDcfFile(command.file, text, read.AsRead());
     }
     if (IsStandardOutput(command.output)) {

@@ -6,6 +6,7 @@
 #include "CliRun.h"
 #include "cli/CommandLine.h"
 #include "dcf/DcfFile.h"
+#include "support/WriteStepHooks.h"
 
 #include <cerrno>
 #include <chrono>
@@ -144,6 +145,29 @@ TEST_F(DcfFileWriteTest, AnotherWriterMeanwhile_RefusedAndTheirChangeKept) {
             EXPECT_EQ(ReadText(file), theirs);
             fs::remove(file);
         }
+    }
+}
+
+/// An editor saves the file, by a new one renamed over it, while sign writes it: sign, whether
+/// into the file itself or with -o onto its own name, writes nothing and the edit stays.
+TEST_F(DcfFileWriteTest, EditorSavesDuringTheSign_EditKept) {
+    for (const bool ontoItself : {false, true}) {
+        SCOPED_TRACE(ontoItself ? "-o FILE" : "FILE");
+        WriteText(file, UnsignedText());
+        const std::string edited = UnsignedText() + "; edited\r\n";
+        write_step_hooks::atNextSync = [this, &edited] {
+            WriteText(folder / "edited", edited);
+            fs::rename(folder / "edited", file);
+        };
+        std::vector<std::string> args{"sign", file.string()};
+        if (ontoItself) {
+            args.insert(args.end(), {"-o", file.string()});
+        }
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(write_step_hooks::atNextSync, nullptr) << "sign never synced";
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("changed"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadText(file), edited);
     }
 }
 

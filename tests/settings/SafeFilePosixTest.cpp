@@ -4,9 +4,9 @@
 #include "SettingsFolder.h"
 #include "files/SafeFile.h"
 #include "settings/IniFile.h"
+#include "support/WriteStepHooks.h"
 
 #include <chrono>
-#include <dlfcn.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -15,46 +15,8 @@
 
 namespace {
 
-/// Done at the next sync of a file, in the middle of a write: what another program does then.
-std::function<void()> atNextSync;
-/// Done right before the next rename, after every check of the write.
-std::function<void()> atNextRename;
-
-void Run(std::function<void()>& act) {
-    if (const std::function<void()> now = std::exchange(act, nullptr)) {
-        now();
-    }
-}
-
-} // namespace
-
-// Stand in for the C library's functions of these names in this test program, so that a test can
-// act between the steps of a write.
-extern "C" int rename(const char* from, const char* to) noexcept {
-    static const auto real =
-        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
-    Run(atNextRename);
-    return real(from, to);
-}
-
-extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
-                         unsigned int flags) noexcept {
-    static const auto real =
-        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned)>(
-            ::dlsym(RTLD_NEXT, "renameat2"));
-    Run(atNextRename);
-    return real(fromFolder, from, toFolder, to, flags);
-}
-
-// Stands in for the C library's fsync in this test program, which the file access calls after
-// writing a new file and before it swaps it in.
-extern "C" int fsync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
-    Run(atNextSync);
-    return real(fd);
-}
-
-namespace {
+using write_step_hooks::atNextRename;
+using write_step_hooks::atNextSync;
 
 /// The "nobody" user, never the one running the tests.
 constexpr uid_t kOtherUser = 65534;
