@@ -11,6 +11,7 @@
 #include "signature/SrdoProfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 #include <span>
 #include <string>
@@ -210,6 +211,8 @@ FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, const F
         return WriteDcfFile(command.file, text, read.AsRead());
     }
     if (IsStandardOutput(command.output)) {
+        // A failure is told from errno, which the reading and checking may have left set.
+        errno = 0;
         for (const std::string_view piece : text.Pieces()) {
             out << piece;
         }
@@ -274,6 +277,9 @@ int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
             << DescribeFileProblem(problem)
             << (problem == FileProblem::PartlyWritten ? "\n" : "; nothing was written\n");
         return kExitUsage;
+    }
+    if (toStandardOutput && !out) {
+        return kExitOk; // nothing reached it: the failed stream is the run's one message
     }
     // The signed text itself is on stdout; the list of changes goes beside it.
     ListChanges(target, signing.changes, toStandardOutput ? err : out);

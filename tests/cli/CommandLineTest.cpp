@@ -5,7 +5,9 @@
 #include "signature/AcceptedValuesText.h"
 #include "signature/SignatureLayouts.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -201,6 +203,24 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{
             "BatchInput", {"--batch"}, false, true, "kvx-crc-cli: cannot read standard input\n"}),
     [](const auto& info) { return info.param.name; });
+
+/// A signed file into a standard output that fails lists no changes: none reached it.
+TEST(CommandLine, SignIntoFailingStandardOutput_OnlyTheStreamSaysSo) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("kvx-sign-stdout-" + std::to_string(std::random_device()()) + ".dcf");
+    std::string text = ReadText(KVX_TEST_DATA_DIR "/kvx-node5.dcf");
+    text.replace(text.find("ParameterValue=0x102\r"), 21, "ParameterValue=0x104\r");
+    WriteText(file, text);
+    std::istringstream in;
+    FailingOutput full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const std::vector<std::string> args{"sign", file.string(), "-o", "-"};
+    EXPECT_EQ(RunCommandLine(args, in, out, err), kExitStreamFailed);
+    EXPECT_EQ(err.str(), kCannotWrite);
+    std::filesystem::remove(file);
+}
 
 TEST(CommandLine, JsonObjectHoldsEveryFieldInRecordOrder) {
     const CliRun run = RunCli({"--json", "--lenient", "srdo1", "cob-id1=0x100", "direction=0x01"});
