@@ -499,6 +499,10 @@ FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileCont
     if (rules.ownFileOnly && file.st_uid != ::geteuid()) {
         return FileProblem::OtherOwner;
     }
+    // A file that nobody may write is read-only, for root too, as Windows has it.
+    if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return FileProblem::PermissionDenied;
+    }
     // Opened for writing even when it is to be replaced: a file its owner made read-only keeps
     // its content, as on Windows. Reading too, to compare it with what the caller read.
     Descriptor fd(::open(path.c_str(), (rules.read ? O_RDWR : O_WRONLY) | kOpenFlags));

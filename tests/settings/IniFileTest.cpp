@@ -5,10 +5,6 @@
 #include <climits>
 #include <cstdint>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace {
 
 /// A default no case expects as a value, so a wrongly refused text cannot pass unnoticed.
@@ -195,12 +191,8 @@ TEST_F(IniFileTest, FolderAtPath_WriteRefused) {
     EXPECT_TRUE(fs::is_directory(file));
 }
 
+/// A file nobody may write is refused to root as well, as Windows refuses it to everyone.
 TEST_F(IniFileTest, ReadOnlyFile_WriteRefused) {
-#ifndef _WIN32
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root";
-    }
-#endif
     WriteBytes(file, "[Form]\nTop=5\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ExpectWriteRefused(file);
