@@ -16,6 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
+#include <span>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -268,8 +271,8 @@ bool TakeOver(int fd, const Heir& heir) {
 
 /// The new file is created with O_EXCL under a fresh name, so nothing planted can be opened in its
 /// place, and is synced before anyone may rename it.
-StepResult WriteTemporary(const std::filesystem::path& path, const FileContent& bytes,
-                          const Heir& heir, std::string& name) {
+StepResult WriteNamedTemporary(const std::filesystem::path& path, const FileContent& bytes,
+                               const Heir& heir, std::string& name) {
     name = TemporaryTemplate(path);
     Descriptor fd(::mkstemp(name.data()));
     if (!fd.Valid()) {
@@ -287,6 +290,49 @@ StepResult WriteTemporary(const std::filesystem::path& path, const FileContent& 
     const int failure = error != 0 ? error : errno;
     ::unlink(name.c_str());
     return {Step::Failed, ProblemOf(failure)};
+}
+
+#ifdef O_TMPFILE
+/// Gives the unnamed file a fresh temporary name beside path; false where it cannot have one.
+bool NameUnnamed(int fd, const std::filesystem::path& path, std::string& name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryTemplate(path);
+        for (char& c : std::span(name).last(kTemporaryRandomLength)) {
+            c = kLetters[random() % (sizeof kLetters - 1)];
+        }
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+#endif
+
+/// The new file is written without a name where the system allows it (O_TMPFILE), so that a
+/// crash before the swap leaves nothing behind, and takes its temporary name only once it is
+/// whole and synced; elsewhere it is written under that name from the start.
+StepResult WriteTemporary(const std::filesystem::path& path, const FileContent& bytes,
+                          const Heir& heir, std::string& name) {
+#ifdef O_TMPFILE
+    Descriptor fd(
+        ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (fd.Valid() && TakeOver(fd.Get(), heir) && WriteAt(fd.Get(), bytes, 0) == 0 &&
+        ::fsync(fd.Get()) == 0 && NameUnnamed(fd.Get(), path, name)) {
+        if (fd.Close()) {
+            return {};
+        }
+        ::unlink(name.c_str());
+    }
+    // Whatever failed, the named way says why, or succeeds where the unnamed one cannot be had.
+#endif
+    return WriteNamedTemporary(path, bytes, heir, name);
 }
 
 /// Checked right before the file is changed, after the slow part of the write.

@@ -7,6 +7,7 @@
 #include "support/WriteStepHooks.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -131,6 +132,30 @@ TEST_F(SettingsFolder, AppearedBeforeTheNewFileIsNamed_ChangedAndTheirsKept) {
     EXPECT_EQ(ReplaceFileContent(file, "ours\n"), FileProblem::Changed);
     EXPECT_EQ(atNextRename, nullptr) << "the write never renamed";
     EXPECT_EQ(ReadBytes(file), "theirs\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+/// While the new content is written and synced, the folder holds nothing but the file: a crash
+/// then leaves no temporary behind. Where the file system cannot write a file without a name,
+/// the temporary has one from the start, as the README says.
+TEST_F(SettingsFolder, WhileTheNewContentIsWritten_NoTemporaryName) {
+#ifdef O_TMPFILE
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed < 0) {
+        GTEST_SKIP() << "this file system writes no file without a name";
+    }
+    ::close(unnamed);
+#else
+    GTEST_SKIP() << "this system writes no file without a name";
+#endif
+    WriteBytes(file, "old\n");
+    std::ptrdiff_t entries = 0;
+    atNextSync = [this, &entries] {
+        entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    };
+    EXPECT_EQ(ReplaceFileContent(file, "new\n"), FileProblem::None);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(ReadBytes(file), "new\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
