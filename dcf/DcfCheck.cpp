@@ -1,5 +1,6 @@
 #include "DcfCheck.h"
 
+#include "DcfEntries.h"
 #include "DcfInteger.h"
 #include "DcfKeys.h"
 #include "DcfParameterCheck.h"
@@ -91,19 +92,12 @@ std::string NoNodeIdIn(const DcfDocument& document, std::string_view sectionName
     }
     const std::string name = "[" + std::string(sectionName) + "]";
     const std::string line(InLanguage(language, ", line ", ", Zeile "));
-    const auto twice = [&](const std::string& what, std::size_t first, std::size_t second) {
-        return what +
-               std::string(
-                   InLanguage(language, " is given twice (lines ", " steht zweimal da (Zeilen ")) +
-               std::to_string(first) + std::string(InLanguage(language, " and ", " und ")) +
-               std::to_string(second) + ")";
-    };
     if (const std::size_t repeat = document.RepeatLine(*section)) {
-        return twice(name, section->line, repeat);
+        return GivenTwice(language, name, section->line, repeat);
     }
     const DcfKey* repeat = DcfDocument::RepeatOf(*section, *key);
     if (repeat != nullptr && NodeIdValue(document, *repeat) != NodeIdValue(document, *key)) {
-        return twice(name + " NodeID", key->line, repeat->line) +
+        return GivenTwice(language, name + " NodeID", key->line, repeat->line) +
                std::string(
                    InLanguage(language, " with different values", " mit verschiedenen Werten"));
     }

@@ -31,16 +31,6 @@ void AddFault(DcfEntry& entry, const std::string& text) {
     entry.fault += (entry.fault.empty() ? "" : "; ") + text;
 }
 
-/// "[1301sub2] is given twice (lines 178 and 515)"
-std::string GivenTwice(MessageLanguage language, const std::string& what, std::size_t first,
-                       std::size_t second) {
-    return what +
-           std::string(
-               InLanguage(language, " is given twice (lines ", " steht zweimal da (Zeilen ")) +
-           std::to_string(first) + std::string(InLanguage(language, " and ", " und ")) +
-           std::to_string(second) + ")";
-}
-
 std::string LineText(MessageLanguage language, std::size_t line) {
     return std::string(InLanguage(language, ", line ", ", Zeile ")) + std::to_string(line);
 }
@@ -94,9 +84,7 @@ void ReadObjFlags(const DcfDocument& document, const DcfSection& section, Messag
     const DcfInteger flags = ParseDcfInteger(document.Value(*key), std::nullopt);
     if (flags.error != DcfIntegerError::None || flags.value < 0 || flags.value > UINT32_MAX) {
         AddFault(entry, "[" + section.name + "] " + key->name + LineText(language, key->line) +
-                            ": "
-                            " + PrintableText(document.Value(*key)) + "
-                            "" +
+                            ": \"" + PrintableText(document.Value(*key)) + "\"" +
                             std::string(InLanguage(language, " is not a 32-bit number",
                                                    " ist keine 32-Bit-Zahl")));
         return;
@@ -265,6 +253,15 @@ std::string EntryName(const ObjectEntry& entry) {
     std::snprintf(name, sizeof name, "%04Xsub%X", static_cast<unsigned>(entry.index),
                   static_cast<unsigned>(entry.sub));
     return name;
+}
+
+std::string GivenTwice(MessageLanguage language, const std::string& what, std::size_t first,
+                       std::size_t second) {
+    return what +
+           std::string(
+               InLanguage(language, " is given twice (lines ", " steht zweimal da (Zeilen ")) +
+           std::to_string(first) + std::string(InLanguage(language, " and ", " und ")) +
+           std::to_string(second) + ")";
 }
 
 std::optional<int> SubIndexOfKey(std::string_view name) {

@@ -12,6 +12,10 @@
 /// "1301sub5", as configuration files name the entry's section.
 std::string EntryName(const ObjectEntry& entry);
 
+/// "[1301sub2] is given twice (lines 178 and 515)"
+std::string GivenTwice(MessageLanguage language, const std::string& what, std::size_t first,
+                       std::size_t second);
+
 /// Where the value of one object dictionary entry stands in a file.
 struct DcfEntry {
     /// The section that holds the value: the entry's own, or for an array kept compact, its
