@@ -10,7 +10,7 @@ struct Words {
 };
 
 /// In the order of FileProblem.
-constexpr std::array<Words, 12> kWords{{
+constexpr std::array<Words, 13> kWords{{
     {"no problem", "kein Fehler"},
     {"there is no such file", "die Datei gibt es nicht"},
     {"it is not a regular file (a symbolic link, a folder, a FIFO or a device)",
@@ -26,6 +26,12 @@ constexpr std::array<Words, 12> kWords{{
     {"it belongs to another user", "sie gehört einem anderen Benutzer"},
     {"the write broke off in the middle; the file may be damaged",
      "das Schreiben brach mittendrin ab; die Datei kann beschädigt sein"},
+    {"it may only be changed in place here, and this change cannot be made so without risk (it "
+     "would shorten the file or change bytes in more than one 4 KiB block); write the result to a "
+     "new file instead",
+     "sie darf hier nur an Ort und Stelle geändert werden, und diese Änderung ginge so nicht ohne "
+     "Risiko (sie würde die Datei kürzen oder Bytes in mehr als einem 4-KiB-Block ändern); "
+     "schreiben Sie das Ergebnis stattdessen in eine neue Datei"},
     {"the system reported an error", "das System meldete einen Fehler"},
 }};
 static_assert(kWords.size() == static_cast<std::size_t>(FileProblem::Failed) + 1);

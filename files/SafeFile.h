@@ -61,6 +61,9 @@ enum class FileProblem {
     OtherOwner,
     /// A write in place broke off after the file's bytes began to change.
     PartlyWritten,
+    /// The file may only be changed in place, and this change cannot be made so in one step that
+    /// a crash leaves whole: it shortens the file or changes bytes of more than one block.
+    NotInPlace,
     /// Any other error of the system.
     Failed,
 };
@@ -118,15 +121,21 @@ struct WriteRules {
     bool removeStaleTemporaries = true;
     /// An existing file must be the caller's own (a file the user names as an output).
     bool ownFileOnly = false;
+    /// Where the file must be written in place and the content is shorter than the file, the
+    /// content is made up to the file's length with this byte (a blank line where the file's format
+    /// ignores it); without it, such a write is refused.
+    std::optional<char> inPlacePadding;
 };
 
 /// Gives the file at path the content bytes; the problem when that is refused or fails, and the
 /// file is then as it was (but for PartlyWritten). A missing file is created with the permissions
-/// the rules give; an existing one keeps its permission bits, owner and group. An existing file
-/// must be a regular file with no other name that the caller may write; a symbolic link at the
-/// path is refused, never followed. Where the caller may replace the file and give the new one
-/// its owner and group, readers see either the old or the new content, never a mix; elsewhere it
-/// is written in place, its new length reserved first, so that a full disk leaves it whole.
+/// the rules give, and only where nothing has come to its name meanwhile. An existing file must be
+/// a regular file with no other name that the caller may write; a symbolic link at the path is
+/// refused, never followed. Where the caller may replace the file and give the new one everything
+/// the old one carries (owner, group, mode bits, access control list, extended attributes),
+/// readers see either the old or the new content, never a mix, and a crash leaves one of them.
+/// Elsewhere it is written in place, and only a change that one write into one block makes whole:
+/// a crash then leaves the old or the new bytes too; any other change is refused (NotInPlace).
 FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileContent& bytes,
                                const WriteRules& rules = {});
 

@@ -3,6 +3,7 @@
 // only a regular file is opened, a symbolic link is never followed, and a write goes to a new file
 // that is renamed over the old one wherever the folder allows it.
 
+#include "FileAttributesPosix.h"
 #include "SafeFile.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,8 +33,8 @@ constexpr auto kSharedFileMode = static_cast<mode_t>(kSharedFilePermissions);
 /// Open only what is at the path itself; never wait for a FIFO's other end, never take a terminal.
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-/// The permission bits a replacing file takes over from the file it replaces.
-constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+/// The mode bits a replacing file takes over from the file it replaces.
+constexpr mode_t kModeBits = S_ISUID | S_ISGID | S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
 
 /// Large enough that a file of many MiB takes few calls.
 constexpr std::size_t kReadChunk = 1 << 20;
@@ -57,6 +59,14 @@ public:
 
     /// Closes now, so that a write error reported only by close is not lost.
     bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+    /// Closes what it owns and owns fd instead.
+    void Reset(int fd) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -246,6 +256,8 @@ struct Heir {
     mode_t mode;
     /// The old file's owner and group; nothing for a file that is new.
     std::optional<std::pair<uid_t, gid_t>> owner;
+    /// The old file, open: its access control list and extended attributes go over too.
+    int from = -1;
 };
 
 /// NotAllowed: the caller may not make the file here as it must be, so it is to be written in
@@ -261,78 +273,126 @@ StepResult Failure(int error) {
     return {error == EACCES || error == EPERM ? Step::NotAllowed : Step::Failed, ProblemOf(error)};
 }
 
-/// The owner and group first, as changing them may clear mode bits.
+/// Whether the new file has become what the heir must be. The system quietly drops a mode bit it
+/// does not let the caller set (set-group-ID for a group the caller is not in), so this is looked
+/// at, not assumed.
+bool IsHeir(int fd, const Heir& heir) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        return false;
+    }
+    const bool same =
+        (made.st_mode & kModeBits) == heir.mode &&
+        (!heir.owner || (made.st_uid == heir.owner->first && made.st_gid == heir.owner->second));
+    errno = same ? 0 : EPERM;
+    return same;
+}
+
+/// The owner and group first, as changing them clears the set-ID bits; then the mode, then what
+/// else the old file carries.
 bool TakeOver(int fd, const Heir& heir) {
     if (heir.owner && ::fchown(fd, heir.owner->first, heir.owner->second) != 0) {
         return false;
     }
-    return ::fchmod(fd, heir.mode) == 0;
+    if (::fchmod(fd, heir.mode) != 0) {
+        return false;
+    }
+    if (heir.from >= 0 && !CopyAccessControlAndAttributes(heir.from, fd)) {
+        errno = EPERM;
+        return false;
+    }
+    return IsHeir(fd, heir);
 }
 
-/// The new file is created with O_EXCL under a fresh name, so nothing planted can be opened in its
-/// place, and is synced before anyone may rename it.
+/// A new file, whole and synced, on its way to the path.
+struct NewFile {
+    Descriptor fd{-1};
+    /// Empty while the file has no name.
+    std::string name;
+};
+
+void Discard(NewFile& file) {
+    if (!file.name.empty()) {
+        ::unlink(file.name.c_str());
+        file.name.clear();
+    }
+    file.fd.Reset(-1);
+}
+
+/// Created with O_EXCL under a fresh name, so nothing planted can be opened in its place.
 StepResult WriteNamedTemporary(const std::filesystem::path& path, const FileContent& bytes,
-                               const Heir& heir, std::string& name) {
-    name = TemporaryTemplate(path);
-    Descriptor fd(::mkstemp(name.data()));
-    if (!fd.Valid()) {
+                               const Heir& heir, NewFile& file) {
+    file.name = TemporaryTemplate(path);
+    file.fd.Reset(::mkstemp(file.name.data()));
+    if (!file.fd.Valid()) {
+        file.name.clear();
         return Failure(errno);
     }
-    if (!TakeOver(fd.Get(), heir)) {
+    if (!TakeOver(file.fd.Get(), heir)) {
         const int error = errno;
-        ::unlink(name.c_str());
+        Discard(file);
         return {Step::NotAllowed, ProblemOf(error)};
     }
-    const int error = WriteAt(fd.Get(), bytes, 0);
-    if (error == 0 && ::fsync(fd.Get()) == 0 && fd.Close()) {
+    const int error = WriteAt(file.fd.Get(), bytes, 0);
+    if (error == 0 && ::fsync(file.fd.Get()) == 0) {
         return {};
     }
     const int failure = error != 0 ? error : errno;
-    ::unlink(name.c_str());
+    Discard(file);
     return {Step::Failed, ProblemOf(failure)};
 }
 
 #ifdef O_TMPFILE
-/// Gives the unnamed file a fresh temporary name beside path; false where it cannot have one.
-bool NameUnnamed(int fd, const std::filesystem::path& path, std::string& name) {
+/// Where the system names an open file by a path of its own (Linux's /proc).
+bool CanNameUnnamed() {
+    return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+/// Gives the unnamed file the name to; 0 or the error, EEXIST where the name is taken.
+int LinkUnnamed(int fd, const char* to) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+/// Gives the unnamed file a fresh temporary name beside path; 0 or the error.
+int NameUnnamed(NewFile& file, const std::filesystem::path& path) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryTemplate(path);
+        std::string name = TemporaryTemplate(path);
         for (char& c : std::span(name).last(kTemporaryRandomLength)) {
             c = kLetters[random() % (sizeof kLetters - 1)];
         }
-        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            return true;
+        const int error = LinkUnnamed(file.fd.Get(), name.c_str());
+        if (error == 0) {
+            file.name = std::move(name);
         }
-        if (errno != EEXIST) {
-            return false;
+        if (error != EEXIST) {
+            return error;
         }
     }
-    return false;
+    return EEXIST;
 }
 #endif
 
-/// The new file is written without a name where the system allows it (O_TMPFILE), so that a
-/// crash before the swap leaves nothing behind, and takes its temporary name only once it is
-/// whole and synced; elsewhere it is written under that name from the start.
-StepResult WriteTemporary(const std::filesystem::path& path, const FileContent& bytes,
-                          const Heir& heir, std::string& name) {
+/// The new file is written without a name where the system allows it (O_TMPFILE), so that a crash
+/// before the swap leaves nothing behind; it is named only at the swap. Elsewhere it is written
+/// under a temporary name from the start.
+StepResult WriteNewFile(const std::filesystem::path& path, const FileContent& bytes,
+                        const Heir& heir, NewFile& file) {
 #ifdef O_TMPFILE
-    Descriptor fd(
-        ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (fd.Valid() && TakeOver(fd.Get(), heir) && WriteAt(fd.Get(), bytes, 0) == 0 &&
-        ::fsync(fd.Get()) == 0 && NameUnnamed(fd.Get(), path, name)) {
-        if (fd.Close()) {
+    if (CanNameUnnamed()) {
+        file.fd.Reset(
+            ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        if (file.fd.Valid() && TakeOver(file.fd.Get(), heir) &&
+            WriteAt(file.fd.Get(), bytes, 0) == 0 && ::fsync(file.fd.Get()) == 0) {
             return {};
         }
-        ::unlink(name.c_str());
+        // Whatever failed, the named way says why, or succeeds where the unnamed one cannot be had.
     }
-    // Whatever failed, the named way says why, or succeeds where the unnamed one cannot be had.
 #endif
-    return WriteNamedTemporary(path, bytes, heir, name);
+    return WriteNamedTemporary(path, bytes, heir, file);
 }
 
 /// Checked right before the file is changed, after the slow part of the write.
@@ -361,53 +421,145 @@ int RenameWithoutReplacing(const char* from, const char* to) {
 /// stay free until it does.
 enum class Swap { Replace, TakeFreeName };
 
-int SwapIn(const std::string& temporary, const std::filesystem::path& path, Swap swap) {
-    if (swap == Swap::TakeFreeName) {
-        return RenameWithoutReplacing(temporary.c_str(), path.c_str());
+/// 0 or the error; EEXIST where the name was to be free and is not. An unnamed file takes a free
+/// name at once; to replace a file, it needs a name for the rename to move.
+int SwapIn(NewFile& file, const std::filesystem::path& path, Swap swap) {
+#ifdef O_TMPFILE
+    if (file.name.empty()) {
+        if (swap == Swap::TakeFreeName) {
+            return LinkUnnamed(file.fd.Get(), path.c_str());
+        }
+        if (const int error = NameUnnamed(file, path); error != 0) {
+            return error == EEXIST ? EIO : error;
+        }
     }
-    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+#endif
+    if (swap == Swap::TakeFreeName) {
+        return RenameWithoutReplacing(file.name.c_str(), path.c_str());
+    }
+    return ::rename(file.name.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
 StepResult ReplaceByRename(const std::filesystem::path& path, const FileContent& bytes,
                            const Heir& heir, const LastCheck& lastCheck,
                            Swap swap = Swap::Replace) {
-    std::string temporary;
-    const StepResult written = WriteTemporary(path, bytes, heir, temporary);
+    NewFile file;
+    const StepResult written = WriteNewFile(path, bytes, heir, file);
     if (written.step != Step::Done) {
         return written;
     }
     if (const FileProblem problem = lastCheck(); problem != FileProblem::None) {
-        ::unlink(temporary.c_str());
+        Discard(file);
         return {Step::Failed, problem};
     }
-    if (const int error = SwapIn(temporary, path, swap); error != 0) {
-        ::unlink(temporary.c_str());
+    if (const int error = SwapIn(file, path, swap); error != 0) {
+        Discard(file);
         return {Step::Failed, error == EEXIST ? FileProblem::Changed : ProblemOf(error)};
     }
     SyncFolder(path);
     return {};
 }
 
-/// Only for a file that may not be replaced; a reader at the wrong moment can then see a mix of
-/// old and new bytes, which the folder's rules leave no way to avoid. The bytes past the old end
-/// go first, so that a full disk stops the write while the old content is still whole; the file
-/// is cut after the new bytes, so it is never empty on the way.
-FileProblem UpdateInPlace(Descriptor& fd, std::size_t oldSize, const FileContent& bytes) {
-    if (bytes.Size() > oldSize) {
-        const int error =
-            WriteAt(fd.Get(), bytes.Part(oldSize, bytes.Size()), static_cast<off_t>(oldSize));
-        if (error != 0) {
-            return ::ftruncate(fd.Get(), static_cast<off_t>(oldSize)) == 0
-                       ? ProblemOf(error)
-                       : FileProblem::PartlyWritten;
+/// The most a write in place changes: one page of the smallest size systems use, which the system
+/// copies into the file whole or not at all, even when the program is killed meanwhile.
+constexpr std::size_t kInPlaceBlock = 4096;
+
+/// The offset of the first byte where content and old differ; content's size where it is all the
+/// beginning of old.
+std::size_t FirstDifference(const FileContent& content, std::string_view old) {
+    std::size_t at = 0;
+    for (const std::string_view piece : content.Pieces()) {
+        const std::string_view before = old.substr(std::min(at, old.size()), piece.size());
+        const auto differs =
+            std::mismatch(piece.begin(), piece.end(), before.begin(), before.end());
+        if (differs.first != piece.end()) {
+            return at + static_cast<std::size_t>(differs.first - piece.begin());
         }
+        at += piece.size();
     }
-    if (WriteAt(fd.Get(), bytes.Part(0, oldSize), 0) != 0 ||
-        ::ftruncate(fd.Get(), static_cast<off_t>(bytes.Size())) != 0 || ::fsync(fd.Get()) != 0 ||
-        !fd.Close()) {
+    return at;
+}
+
+/// One past the last byte where content and old, of one size, differ; 0 where none does.
+std::size_t EndOfDifference(const FileContent& content, std::string_view old) {
+    std::size_t end = content.Size();
+    const std::span<const std::string_view> pieces = content.Pieces();
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        const std::string_view before = old.substr(end - piece->size(), piece->size());
+        const auto differs = std::mismatch(piece->rbegin(), piece->rend(), before.rbegin());
+        if (differs.first != piece->rend()) {
+            return end - static_cast<std::size_t>(differs.first - piece->rbegin());
+        }
+        end -= piece->size();
+    }
+    return 0;
+}
+
+/// The bytes of content that must go into the file, now holding old, as the stretch [first,
+/// second); nothing where one write cannot make the change whole: the file would shrink (its cut
+/// is a second step) or bytes of two blocks change.
+std::optional<std::pair<std::size_t, std::size_t>> ChangedStretch(const FileContent& content,
+                                                                  std::string_view old) {
+    if (content.Size() < old.size()) {
+        return std::nullopt;
+    }
+    const std::size_t begin = FirstDifference(content, old);
+    // Where the content grows, every byte after the first difference moves.
+    const std::size_t end =
+        content.Size() == old.size() ? EndOfDifference(content, old) : content.Size();
+    if (begin >= end) {
+        return std::pair(begin, begin);
+    }
+    if (begin / kInPlaceBlock != (end - 1) / kInPlaceBlock) {
+        return std::nullopt;
+    }
+    return std::pair(begin, end);
+}
+
+/// Only for a file that may not be replaced. The change goes in with one write into one block,
+/// which a crash leaves either not done or done; a change that cannot is refused. A reader at the
+/// wrong moment may still see the block half written, which the folder's rules leave no way to
+/// avoid.
+FileProblem UpdateInPlace(Descriptor& fd, std::string_view old, const FileContent& bytes) {
+    const auto stretch = ChangedStretch(bytes, old);
+    if (!stretch) {
+        return FileProblem::NotInPlace;
+    }
+    const std::string changed = bytes.Part(stretch->first, stretch->second).Joined();
+    const auto begin = static_cast<off_t>(stretch->first);
+    off_t offset = begin;
+    if (const int error = WritePieceAt(fd.Get(), changed, offset); error != 0) {
+        return offset == begin ? ProblemOf(error) : FileProblem::PartlyWritten;
+    }
+    if (::fsync(fd.Get()) != 0 || !fd.Close()) {
         return FileProblem::PartlyWritten;
     }
     return FileProblem::None;
+}
+
+/// Writes bytes into the open file in place: against what the caller read, or else against what
+/// the file holds now, read here; padded where the rules allow and the content is shorter.
+FileProblem WriteInPlace(Descriptor& fd, const struct stat& file, const FileContent& bytes,
+                         const WriteRules& rules) {
+    std::string current;
+    std::string_view old;
+    if (rules.read) {
+        old = rules.read->bytes;
+    } else {
+        if (::lseek(fd.Get(), 0, SEEK_SET) != 0 ||
+            !ReadAtMost(fd.Get(), bytes.Size() + kInPlaceBlock,
+                        static_cast<std::size_t>(file.st_size), current)) {
+            return FileProblem::NotInPlace;
+        }
+        old = current;
+    }
+    if (!rules.inPlacePadding || bytes.Size() >= old.size()) {
+        return UpdateInPlace(fd, old, bytes);
+    }
+    const std::string padding(old.size() - bytes.Size(), *rules.inPlacePadding);
+    std::vector<std::string_view> pieces(bytes.Pieces().begin(), bytes.Pieces().end());
+    pieces.push_back(padding);
+    return UpdateInPlace(fd, old, FileContent(std::move(pieces)));
 }
 
 /// Whether the path still names the open file, and no other name does: a program that saved by
@@ -550,8 +702,12 @@ FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileCont
         return FileProblem::PermissionDenied;
     }
     // Opened for writing even when it is to be replaced: a file its owner made read-only keeps
-    // its content, as on Windows. Reading too, to compare it with what the caller read.
-    Descriptor fd(::open(path.c_str(), (rules.read ? O_RDWR : O_WRONLY) | kOpenFlags));
+    // its content, as on Windows. Reading too where allowed, to compare it with what the caller
+    // read and to find what a write in place must change.
+    Descriptor fd(::open(path.c_str(), O_RDWR | kOpenFlags));
+    if (!fd.Valid() && errno == EACCES && !rules.read) {
+        fd.Reset(::open(path.c_str(), O_WRONLY | kOpenFlags));
+    }
     if (!fd.Valid()) {
         return ProblemOf(errno);
     }
@@ -566,11 +722,11 @@ FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileCont
         return moved != FileProblem::None ? moved : SameAsRead(fd.Get(), *rules.read);
     };
     if (MayReplace(path, file)) {
-        // Where the caller may not make the new file as the old one is (its folder, its owner),
-        // the file's own write permission is all there is. Other failures (a full disk) must not
-        // fall back, or they could leave a mix behind.
-        const Heir heir{static_cast<mode_t>(file.st_mode & kPermissionBits),
-                        std::pair(file.st_uid, file.st_gid)};
+        // Where the caller may not make the new file as the old one is (its folder, its owner,
+        // what it carries), it is written in place. Other failures (a full disk) must not fall
+        // back, or they could leave a mix behind.
+        const Heir heir{static_cast<mode_t>(file.st_mode & kModeBits),
+                        std::pair(file.st_uid, file.st_gid), fd.Get()};
         const StepResult replaced = ReplaceByRename(path, bytes, heir, unchanged);
         if (replaced.step != Step::NotAllowed) {
             return replaced.problem;
@@ -579,15 +735,15 @@ FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileCont
     if (const FileProblem problem = unchanged(); problem != FileProblem::None) {
         return problem;
     }
-    return UpdateInPlace(fd, static_cast<std::size_t>(file.st_size), bytes);
+    return WriteInPlace(fd, file, bytes, rules);
 }
 
 std::optional<std::filesystem::path> WriteTemporaryBeside(const std::filesystem::path& path,
                                                           const FileContent& bytes) {
-    std::string name;
+    NewFile file;
     const Heir heir{kSharedFileMode, std::nullopt};
-    if (WriteTemporary(path, bytes, heir, name).step != Step::Done) {
+    if (WriteNamedTemporary(path, bytes, heir, file).step != Step::Done) {
         return std::nullopt;
     }
-    return std::filesystem::path(name);
+    return std::filesystem::path(file.name);
 }

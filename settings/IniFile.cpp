@@ -8,6 +8,10 @@
 
 namespace {
 
+/// How often a write starts over when another program wrote the file between its read and its
+/// write, before it gives up.
+constexpr int kWriteAttempts = 16;
+
 /// The platform's text for a refused write; %s stands for the full path.
 constexpr std::string_view kCannotWriteText = "In %s kann nicht geschrieben werden";
 
@@ -200,15 +204,38 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    const FileBytes file = ReadRegularFile(path_, kIniFileSizeLimit);
-    if (file.outcome == ReadOutcome::Refused) {
-        throw CannotWrite(path_);
+    const IniInteger one{section, key, value};
+    WriteIntegers({&one, 1});
+}
+
+void IniFile::WriteIntegers(std::span<const IniInteger> values) {
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        const FileBytes file = ReadRegularFile(path_, kIniFileSizeLimit);
+        if (file.outcome == ReadOutcome::Refused) {
+            throw CannotWrite(path_);
+        }
+        std::string content = file.bytes;
+        for (const IniInteger& value : values) {
+            content = WithValue(content, value.section, value.key, std::to_string(value.value));
+        }
+        // A larger file would be refused by the next read and by every later write: the settings
+        // would be lost for good.
+        if (content.size() > kIniFileSizeLimit) {
+            throw CannotWrite(path_);
+        }
+        WriteRules rules;
+        if (file.outcome == ReadOutcome::Read) {
+            rules.read = FileAsRead{file.stamp, file.bytes};
+        }
+        rules.inPlacePadding = '\n';
+        const FileProblem problem = ReplaceFileContent(path_, content, rules);
+        if (problem == FileProblem::None) {
+            return;
+        }
+        // Another program wrote the file since it was read: the values go into its file instead.
+        if (problem != FileProblem::Changed) {
+            throw CannotWrite(path_);
+        }
     }
-    const std::string content = WithValue(file.bytes, section, key, std::to_string(value));
-    // A larger file would be refused by the next read and by every later write: the settings
-    // would be lost for good.
-    if (content.size() > kIniFileSizeLimit ||
-        ReplaceFileContent(path_, content) != FileProblem::None) {
-        throw CannotWrite(path_);
-    }
+    throw CannotWrite(path_);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ inline constexpr std::size_t kIniFileSizeLimit = 64 * 1024;
 class EIniFileException : public Exception {
 public:
     using Exception::Exception;
+};
+
+/// One value of an INI file, for a write of several at once.
+struct IniInteger {
+    std::string_view section;
+    std::string_view key;
+    std::int32_t value;
 };
 
 /// Integer values of one INI file, read and written one key at a time. Section and key names are
@@ -36,6 +44,11 @@ public:
     /// Throws EIniFileException when the file may not or cannot be written, or would grow past
     /// kIniFileSizeLimit.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+    /// Stores each value as WriteInteger does, all in one write of the file, which has all of them
+    /// or, where it throws, none. A change another program made to the file since it was read is
+    /// kept: the values then go into the file as it is now.
+    void WriteIntegers(std::span<const IniInteger> values);
 
 private:
     std::filesystem::path path_;

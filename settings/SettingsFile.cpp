@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+#include <vector>
+
 std::filesystem::path SettingsFilePath() {
 #if defined(_WIN32)
     return LR"(c:\users\public\Zantor_CAN_KVX.ini)";
@@ -24,10 +26,19 @@ SettingsValues ReadSettingsFile(const std::filesystem::path& path) {
 
 void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values,
                        WrittenSettings written) {
-    IniFile ini(path);
+    std::vector<IniInteger> stored;
     for (const SettingsEntry& entry : kSettingsEntries) {
         if (!entry.position || written == WrittenSettings::All) {
-            ini.WriteInteger(entry.section, entry.key, values.*entry.field);
+            stored.push_back({entry.section, entry.key, values.*entry.field});
+        }
+    }
+    IniFile ini(path);
+    try {
+        ini.WriteIntegers(stored);
+    } catch (const EIniFileException&) {
+        // Key by key, the write stops at the key that fails, with the keys before it written.
+        for (const IniInteger& value : stored) {
+            ini.WriteInteger(value.section, value.key, value.value);
         }
     }
 }

@@ -53,7 +53,8 @@ std::filesystem::path SettingsFilePath();
 /// Each entry from the file at path, or its default; raises nothing.
 SettingsValues ReadSettingsFile(const std::filesystem::path& path);
 
-/// Writes the entries one by one in table order. A failing write raises EIniFileException and
-/// stops there: the entries before it keep their new values, those after it are not written.
+/// Writes the entries in table order, in one write of the file. Where that fails, they are written
+/// one by one: the failing one raises EIniFileException and stops there, the entries before it
+/// keep their new values, those after it are not written.
 void WriteSettingsFile(const std::filesystem::path& path, const SettingsValues& values,
                        WrittenSettings written = WrittenSettings::All);

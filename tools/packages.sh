@@ -1,10 +1,11 @@
 # Sourced by ./run, ./test and tools/windows/build-cli.sh: installs the Debian packages that are
 # missing, nothing else.
 
-# Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics, and
-# the toolkit's translations give its own dialogs the window's German.
+# Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics, the
+# toolkit's translations give its own dialogs the window's German, and the ACL library lets a
+# replacing write keep the file's access control list.
 BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation
-    qt6-translations-l10n)
+    qt6-translations-l10n libacl1-dev)
 # Debian packages that build the command line for Windows (tools/windows/build-cli.sh): MinGW-w64
 # in its posix flavour, whose C++ library is whole (the win32 one lacks <thread> and <mutex>).
 WINDOWS_CLI_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix)

@@ -10,17 +10,20 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +60,7 @@ protected:
         file = folder / "axis2.dcf";
     }
     ~DcfFileWriteTest() override {
+        ::chmod(folder.c_str(), 0755);
         if (mounted) {
             ::umount2(folder.c_str(), MNT_DETACH);
         }
@@ -73,40 +77,81 @@ protected:
         return mounted;
     }
 
+    /// Leaves the file no way to be written but in place: another user's file in a sticky folder
+    /// where the tests run as root, a folder nobody may write elsewhere.
+    void OnlyInPlace() {
+        if (IsRoot()) {
+            ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+            ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
+        } else {
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        }
+    }
+
+    /// Signs the file in a child process, killed after killAfter where given; its exit status,
+    /// or -1 where it was killed.
+    int SignInChild(std::optional<std::chrono::microseconds> killAfter) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(RunCli({"sign", file.string()}).status);
+        }
+        if (killAfter) {
+            std::this_thread::sleep_for(*killAfter);
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     fs::path folder;
     fs::path file;
     bool mounted = false;
 };
 
-/// Another user's file in a sticky folder can only be written in place: a full disk then must
-/// stop the write before the old bytes change, and the message must say so truly.
-TEST_F(DcfFileWriteTest, FullDiskInPlace_FileWholeAndTheMessageSaysWhy) {
-    if (!IsRoot() || !MountSmallFileSystem(256 * 1024)) {
-        GTEST_SKIP() << "needs root to mount a small tmpfs";
-    }
-    const fs::path shared = folder / "shared";
-    fs::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    file = shared / "axis2.dcf";
-    // Whole pages, so that the signature's added line needs a page of its own.
+/// Where the file can only be written in place, a change that one write into one block cannot make
+/// is refused, the file stays whole and the message says what to do instead.
+TEST_F(DcfFileWriteTest, ChangeAcrossBlocksInPlace_RefusedAndTheWayOutSaid) {
+    // Whole pages, so that the signature's added line moves bytes into a block of their own.
     std::string text = UnsignedText();
     text.insert(0, "; " + std::string(4096 - (text.size() + 4) % 4096, '-') + "\r\n");
     ASSERT_EQ(text.size() % 4096, 0u);
     WriteText(file, text);
-    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
-    {
-        std::ofstream filler(folder / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-        }
-    }
+    OnlyInPlace();
 
     const CliRun run = RunCli({"sign", file.string()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "kvx-crc-cli: cannot write " + file.string() +
-                           ": the disk is full; nothing was written\n");
+    EXPECT_EQ(run.err, "kvx-crc-cli: cannot write " + file.string() + ": " +
+                           std::string(DescribeFileProblem(FileProblem::NotInPlace)) +
+                           "; nothing was written\n");
     EXPECT_EQ(ReadText(file), text);
-    EXPECT_EQ(StatOf(file).st_uid, kOtherUser);
+}
+
+/// Where the file can only be written in place, sign killed at any moment leaves the old or the
+/// new bytes, whether the change keeps the file's length or adds a line in its last block.
+TEST_F(DcfFileWriteTest, KilledAtAnyMomentInPlace_OldOrNewBytes) {
+    std::string zeroed = ReadText(KVX_TEST_DATA_DIR "/kvx-node5.dcf");
+    zeroed.replace(zeroed.find("ParameterValue=0xBB6D"), 21, "ParameterValue=0x0000");
+    std::mt19937 random(std::random_device{}());
+    for (const std::string& before : {zeroed, UnsignedText()}) {
+        WriteText(file, before);
+        OnlyInPlace();
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(SignInChild(std::nullopt), 0);
+        const std::string signedText = ReadText(file);
+        ASSERT_NE(signedText, before);
+        const auto whole = std::chrono::steady_clock::now() - started;
+        std::uniform_int_distribution<std::int64_t> moment(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 3 / 2);
+        int damaged = 0;
+        for (int run = 0; run < 40; ++run) {
+            WriteText(file, before);
+            SignInChild(std::chrono::microseconds(moment(random)));
+            const std::string after = ReadText(file);
+            damaged += after == before || after == signedText ? 0 : 1;
+        }
+        EXPECT_EQ(damaged, 0);
+    }
 }
 
 /// Another program's change between the read and the write is never lost: the write is refused,

@@ -6,7 +6,13 @@
 #include "settings/IniFile.h"
 #include "support/WriteStepHooks.h"
 
+#include <cerrno>
 #include <chrono>
+#ifdef KVX_HAVE_ACL
+#include <acl/libacl.h>
+#include <sys/acl.h>
+#include <sys/xattr.h>
+#endif
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -16,7 +22,7 @@
 
 namespace {
 
-using write_step_hooks::atNextRename;
+using write_step_hooks::atNextNaming;
 using write_step_hooks::atNextSync;
 
 /// The "nobody" user, never the one running the tests.
@@ -92,6 +98,63 @@ TEST_F(SharedFolderTest, ForeignFileWithSecondName_WriteRefused) {
     EXPECT_EQ(ReadBytes(original), content);
 }
 
+/// Another user's file that can only be written in place and gets shorter is made up to its old
+/// length with blank lines, so that no cut is needed that a crash could break off.
+TEST_F(SharedFolderTest, ForeignFileGetsShorter_PaddedWithBlankLines) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    WriteBytes(file, "[Form]\nTop=100\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+
+    IniFile(file).WriteInteger("Form", "Top", 5);
+    EXPECT_EQ(ReadBytes(file), "[Form]\nTop=5\n\n\n");
+    EXPECT_EQ(IniFile(file).ReadInteger("Form", "Top", 0), 5);
+}
+
+#ifdef KVX_HAVE_ACL
+std::string AclText(const fs::path& path) {
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    char* text = acl != nullptr ? ::acl_to_any_text(acl, nullptr, ',', 0) : nullptr;
+    const std::string result = text != nullptr ? text : "";
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+/// A replacing write keeps what the file carries besides its bytes: the set-group-ID bit, an
+/// access control list that lets another user in, and an extended attribute of another tool.
+TEST_F(SettingsFolder, Replaced_SetGroupIdAclAndAttributesKept) {
+    WriteBytes(file, "old\n");
+    acl_t acl = ::acl_from_text("u::rw-,u:65533:rw-,g::r--,m::rw-,o::---");
+    ASSERT_NE(acl, nullptr);
+    const bool aclSet = ::acl_set_file(file.c_str(), ACL_TYPE_ACCESS, acl) == 0;
+    ::acl_free(acl);
+    constexpr std::string_view kNote = "commissioned";
+    if (!aclSet || ::setxattr(file.c_str(), "user.kvx.note", kNote.data(), kNote.size(), 0) != 0) {
+        GTEST_SKIP() << "this file system keeps no access control lists or attributes";
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 02660), 0);
+    const std::string aclBefore = AclText(file);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    ASSERT_EQ(ReplaceFileContent(file, "new\n"), FileProblem::None);
+
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
+    EXPECT_EQ(after.st_mode & 07777, 02660u);
+    EXPECT_EQ(AclText(file), aclBefore);
+    std::string note(64, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), "user.kvx.note", note.data(), note.size());
+    EXPECT_EQ(note.substr(0, static_cast<std::size_t>(std::max<ssize_t>(size, 0))), kNote);
+    EXPECT_EQ(ReadBytes(file), "new\n");
+}
+#endif
+
 /// Another user's temporary file may still be on its way, whatever its age: only the owner knows.
 TEST_F(SharedFolderTest, ForeignLeftOverTemporary_Kept) {
     if (::geteuid() != 0) {
@@ -113,14 +176,18 @@ TEST_F(SettingsFolder, ReplacedDuringTheWrite_ChangedAndTheirsKept) {
     WriteBytes(file, "ours\n");
     const FileBytes read = ReadRegularFile(file, 1024);
     ASSERT_EQ(read.outcome, ReadOutcome::Read);
-    atNextSync = [this] {
+    bool named = false;
+    atNextSync = [this, &named] {
         WriteBytes(folder / "theirs", "theirs\n");
         fs::rename(folder / "theirs", file);
+        atNextNaming = [&named] { named = true; };
     };
     WriteRules rules;
     rules.read = FileAsRead{read.stamp, read.bytes};
     EXPECT_EQ(ReplaceFileContent(file, "signed\n", rules), FileProblem::Changed);
     EXPECT_EQ(atNextSync, nullptr) << "the write never synced";
+    atNextNaming = nullptr;
+    EXPECT_FALSE(named) << "the refused new file was given a name, which a crash would leave";
     EXPECT_EQ(ReadBytes(file), "theirs\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -128,9 +195,9 @@ TEST_F(SettingsFolder, ReplacedDuringTheWrite_ChangedAndTheirsKept) {
 /// Another program makes a file at the name of a new one right before it is given that name: the
 /// write is refused and the other file kept.
 TEST_F(SettingsFolder, AppearedBeforeTheNewFileIsNamed_ChangedAndTheirsKept) {
-    atNextRename = [this] { WriteBytes(file, "theirs\n"); };
+    atNextNaming = [this] { WriteBytes(file, "theirs\n"); };
     EXPECT_EQ(ReplaceFileContent(file, "ours\n"), FileProblem::Changed);
-    EXPECT_EQ(atNextRename, nullptr) << "the write never renamed";
+    EXPECT_EQ(atNextNaming, nullptr) << "the new file never took a name";
     EXPECT_EQ(ReadBytes(file), "theirs\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -157,6 +224,27 @@ TEST_F(SettingsFolder, WhileTheNewContentIsWritten_NoTemporaryName) {
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(ReadBytes(file), "new\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+/// Another program adds to the settings file while a close writes it: the close's values go into
+/// the file as the other program left it. A close replaces the file once, not once per value.
+TEST_F(SettingsFolder, EditedDuringTheClose_EditKeptAndFileReplacedOnce) {
+    const SettingsValues values{7, 8, 0};
+    WriteSettingsFile(file, {1, 2, 1});
+    int before = write_step_hooks::renames;
+    WriteSettingsFile(file, {3, 4, 1});
+    EXPECT_EQ(write_step_hooks::renames - before, 1);
+
+    atNextSync = [this] {
+        WriteBytes(folder / "theirs", ReadBytes(file) + "[Theirs]\nKey=1\n");
+        fs::rename(folder / "theirs", file);
+    };
+    before = write_step_hooks::renames;
+    WriteSettingsFile(file, values);
+    EXPECT_EQ(atNextSync, nullptr) << "the close never synced";
+    EXPECT_EQ(write_step_hooks::renames - before, 2) << "theirs and the close's one";
+    EXPECT_EQ(ReadSettingsFile(file), values);
+    EXPECT_NE(ReadBytes(file).find("[Theirs]\nKey=1\n"), std::string::npos);
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 
 namespace write_step_hooks {
 
+std::atomic<int> renames{0};
 std::function<void()> atNextSync;
-std::function<void()> atNextRename;
+std::function<void()> atNextNaming;
 
 } // namespace write_step_hooks
 
@@ -34,13 +35,28 @@ extern "C" int fsync(int fd) {
 
 extern "C" int rename(const char* from, const char* to) noexcept {
     static auto* const real = Real<int(const char*, const char*)>("rename");
-    Run(write_step_hooks::atNextRename);
+    Run(write_step_hooks::atNextNaming);
+    ++write_step_hooks::renames;
     return real(from, to);
 }
 
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                          unsigned int flags) noexcept {
     static auto* const real = Real<int(int, const char*, int, const char*, unsigned)>("renameat2");
-    Run(write_step_hooks::atNextRename);
+    Run(write_step_hooks::atNextNaming);
+    ++write_step_hooks::renames;
     return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
+                      int flags) noexcept {
+    static auto* const real = Real<int(int, const char*, int, const char*, int)>("linkat");
+    Run(write_step_hooks::atNextNaming);
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    static auto* const real = Real<int(const char*, const char*)>("link");
+    Run(write_step_hooks::atNextNaming);
+    return real(from, to);
 }
