@@ -320,12 +320,31 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     return RunSingle(options, out, err);
 }
 
+/// Why a standard stream failed, in the program's own words rather than the system's.
+std::string_view StreamProblem(int error) {
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "the disk is full";
+    case EBADF:
+        return "it is closed";
+    case EPIPE:
+        return "the reader went away";
+    case EISDIR:
+        return "it is a folder";
+    default:
+        return "the system reported an error";
+    }
+}
+
 void ReportStreamFailure(std::ostream& err, std::string_view what) {
     // errno was cleared when the run began, so a value here comes from the failed read or write.
     const int error = errno;
     err << kProgram << ": cannot " << what;
     if (error != 0) {
-        err << ": " << std::strerror(error);
+        err << ": " << StreamProblem(error);
     }
     err << '\n';
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # kvx-crc-cli as a shell runs it, with a standard stream that fails: every case must end within
-# its time with exit status 3 and exactly one line on stderr that names the stream.
-# Usage: StreamFailures.sh PROGRAM
+# its time with exit status 3 and exactly one line on stderr that names the stream and says why.
+# Usage: StreamFailures.sh PROGRAM EXAMPLE.dcf
 
 cli=$1
 work=$(mktemp -d)
@@ -9,6 +9,9 @@ trap 'rm -rf "$work"' EXIT
 # A reader that went away must show as a failed write; SIGPIPE would end the program unseen.
 trap '' PIPE
 request='{"tab":"srdo1"}'
+# A configuration file whose position signature sign has to write.
+zeroed=$work/zeroed.dcf
+sed 's/ParameterValue=0xBB6D/ParameterValue=0x0000/' "$2" >"$zeroed"
 failures=0
 
 # Runs the program, keeping its exit status and its stderr; a program that keeps reading after
@@ -18,14 +21,14 @@ kvx() {
     echo $? >"$work/status"
 }
 
-# check NAME STREAM COMMAND: runs the shell command, which calls kvx once.
+# check NAME STREAM WHY COMMAND: runs the shell command, which calls kvx once.
 check() {
     rm -f "$work/err" "$work/status"
-    eval "$3"
+    eval "$4"
     status=$(cat "$work/status")
     lines=$(wc -l <"$work/err")
     if [ "$status" -ne 3 ] || [ "$lines" -ne 1 ] ||
-        ! grep -q "^kvx-crc-cli: cannot $2" "$work/err"; then
+        ! grep -qx "kvx-crc-cli: cannot $2: $3" "$work/err"; then
         echo "FAIL $1: exit status $status, stderr:"
         cat "$work/err"
         failures=$((failures + 1))
@@ -34,18 +37,23 @@ check() {
     fi
 }
 
-check "single run to a full device" "write standard output" 'kvx srdo1 >/dev/full'
-check "record to a closed stdout" "write standard output" 'kvx --record srdo1 >&-'
-check "json to a full device" "write standard output" 'kvx --json srdo1 >/dev/full'
-check "help to a full device" "write standard output" 'kvx --help >/dev/full'
-check "version to a closed stdout" "write standard output" 'kvx --version >&-'
-check "one request to a full device" "write standard output" \
+check "single run to a full device" "write standard output" "the disk is full" 'kvx srdo1 >/dev/full'
+check "record to a closed stdout" "write standard output" "it is closed" 'kvx --record srdo1 >&-'
+check "json to a full device" "write standard output" "the disk is full" 'kvx --json srdo1 >/dev/full'
+check "help to a full device" "write standard output" "the disk is full" 'kvx --help >/dev/full'
+check "version to a closed stdout" "write standard output" "it is closed" 'kvx --version >&-'
+check "one request to a full device" "write standard output" "the disk is full" \
     'echo "$request" | kvx --batch >/dev/full'
-check "endless requests to a full device" "write standard output" \
+check "endless requests to a full device" "write standard output" "the disk is full" \
     'yes "$request" 2>/dev/null | kvx --batch >/dev/full'
 check "endless requests to a reader that left" "write standard output" \
+    "the reader went away" \
     'yes "$request" 2>/dev/null | kvx --batch | head -c0'
-check "requests from a directory" "read standard input" 'kvx --batch </'
-check "requests from a closed stdin" "read standard input" 'kvx --batch <&-'
+check "requests from a directory" "read standard input" "it is a folder" 'kvx --batch </'
+check "signed file to a full device" "write standard output" "the disk is full" \
+    'kvx sign "$zeroed" -o - >/dev/full'
+check "signed file to a closed stdout" "write standard output" "it is closed" \
+    'kvx sign "$zeroed" -o - >&-'
+check "requests from a closed stdin" "read standard input" "it is closed" 'kvx --batch <&-'
 
 exit $((failures != 0))
