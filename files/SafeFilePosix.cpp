@@ -4,6 +4,7 @@
 // that is renamed over the old one wherever the folder allows it.
 
 #include "FileAttributesPosix.h"
+#include "InPlaceChange.h"
 #include "SafeFile.h"
 
 #include <algorithm>
@@ -460,73 +461,17 @@ StepResult ReplaceByRename(const std::filesystem::path& path, const FileContent&
     return {};
 }
 
-/// The most a write in place changes: one page of the smallest size systems use, which the system
-/// copies into the file whole or not at all, even when the program is killed meanwhile.
-constexpr std::size_t kInPlaceBlock = 4096;
-
-/// The offset of the first byte where content and old differ; content's size where it is all the
-/// beginning of old.
-std::size_t FirstDifference(const FileContent& content, std::string_view old) {
-    std::size_t at = 0;
-    for (const std::string_view piece : content.Pieces()) {
-        const std::string_view before = old.substr(std::min(at, old.size()), piece.size());
-        const auto differs =
-            std::mismatch(piece.begin(), piece.end(), before.begin(), before.end());
-        if (differs.first != piece.end()) {
-            return at + static_cast<std::size_t>(differs.first - piece.begin());
-        }
-        at += piece.size();
-    }
-    return at;
-}
-
-/// One past the last byte where content and old, of one size, differ; 0 where none does.
-std::size_t EndOfDifference(const FileContent& content, std::string_view old) {
-    std::size_t end = content.Size();
-    const std::span<const std::string_view> pieces = content.Pieces();
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        const std::string_view before = old.substr(end - piece->size(), piece->size());
-        const auto differs = std::mismatch(piece->rbegin(), piece->rend(), before.rbegin());
-        if (differs.first != piece->rend()) {
-            return end - static_cast<std::size_t>(differs.first - piece->rbegin());
-        }
-        end -= piece->size();
-    }
-    return 0;
-}
-
-/// The bytes of content that must go into the file, now holding old, as the stretch [first,
-/// second); nothing where one write cannot make the change whole: the file would shrink (its cut
-/// is a second step) or bytes of two blocks change.
-std::optional<std::pair<std::size_t, std::size_t>> ChangedStretch(const FileContent& content,
-                                                                  std::string_view old) {
-    if (content.Size() < old.size()) {
-        return std::nullopt;
-    }
-    const std::size_t begin = FirstDifference(content, old);
-    // Where the content grows, every byte after the first difference moves.
-    const std::size_t end =
-        content.Size() == old.size() ? EndOfDifference(content, old) : content.Size();
-    if (begin >= end) {
-        return std::pair(begin, begin);
-    }
-    if (begin / kInPlaceBlock != (end - 1) / kInPlaceBlock) {
-        return std::nullopt;
-    }
-    return std::pair(begin, end);
-}
-
 /// Only for a file that may not be replaced. The change goes in with one write into one block,
 /// which a crash leaves either not done or done; a change that cannot is refused. A reader at the
 /// wrong moment may still see the block half written, which the folder's rules leave no way to
 /// avoid.
 FileProblem UpdateInPlace(Descriptor& fd, std::string_view old, const FileContent& bytes) {
-    const auto stretch = ChangedStretch(bytes, old);
+    const std::optional<ByteStretch> stretch = InPlaceChange(bytes, old);
     if (!stretch) {
         return FileProblem::NotInPlace;
     }
-    const std::string changed = bytes.Part(stretch->first, stretch->second).Joined();
-    const auto begin = static_cast<off_t>(stretch->first);
+    const std::string changed = bytes.Part(stretch->begin, stretch->end).Joined();
+    const auto begin = static_cast<off_t>(stretch->begin);
     off_t offset = begin;
     if (const int error = WritePieceAt(fd.Get(), changed, offset); error != 0) {
         return offset == begin ? ProblemOf(error) : FileProblem::PartlyWritten;

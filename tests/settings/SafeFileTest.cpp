@@ -5,6 +5,7 @@
 #include "files/SafeFile.h"
 
 #include "SettingsFolder.h"
+#include "files/InPlaceChange.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
@@ -218,6 +219,59 @@ TEST(FileContent, PartsAcrossPieces_SameBytesAsTheWhole) {
             const FileContent part = content.Part(begin, end);
             EXPECT_EQ(part.Joined(), whole.substr(begin, end - begin)) << begin << ".." << end;
             EXPECT_EQ(part.Size(), end - begin);
+        }
+    }
+}
+
+struct InPlaceCase {
+    const char* name;
+    std::string old;
+    std::vector<std::string> pieces;
+    std::optional<ByteStretch> expected;
+};
+
+/// Two blocks of dashes with one byte changed at offset, or bytes inserted there.
+std::string Blocks(std::size_t size, std::size_t at = 0, std::string_view insert = {}) {
+    std::string text(size, '-');
+    return text.insert(at, insert);
+}
+
+std::string Changed(std::string text, std::size_t at) {
+    text.replace(at, 1, "#");
+    return text;
+}
+
+TEST(InPlaceChange, OneWriteIntoOneBlockOrNothing) {
+    const std::string old = Blocks(2 * kInPlaceBlock);
+    const std::string twoChanges = Changed(Changed(old, 100), 200);
+    const std::vector<InPlaceCase> cases = {
+        {"NothingDiffers", old, {old}, ByteStretch{}},
+        {"OneByte", old, {Changed(old, 4100)}, ByteStretch{4100, 4101}},
+        {"TwoBytesOfABlock", old, {twoChanges}, ByteStretch{100, 201}},
+        {"AcrossPieces",
+         old,
+         {twoChanges.substr(0, 150), twoChanges.substr(150)},
+         ByteStretch{100, 201}},
+        {"BytesOfTwoBlocks", old, {Changed(Changed(old, 4095), 4096)}, std::nullopt},
+        {"AppendedInTheLastBlock", Blocks(5000), {Blocks(5000), "++"}, ByteStretch{5000, 5002}},
+        {"InsertedInTheLastBlock",
+         Blocks(5000),
+         {Blocks(5000, 4200, "++")},
+         ByteStretch{4200, 5002}},
+        {"InsertedInAnEarlierBlock", old, {Blocks(2 * kInPlaceBlock, 4000, "++")}, std::nullopt},
+        {"GrowsIntoTheNextBlock",
+         Blocks(kInPlaceBlock - 1),
+         {Blocks(kInPlaceBlock - 1), "++"},
+         std::nullopt},
+        {"Shorter", old, {old.substr(1)}, std::nullopt},
+    };
+    for (const InPlaceCase& c : cases) {
+        const FileContent content(std::vector<std::string_view>(c.pieces.begin(), c.pieces.end()));
+        const std::optional<ByteStretch> stretch = InPlaceChange(content, c.old);
+        EXPECT_EQ(stretch.has_value(), c.expected.has_value()) << c.name;
+        if (stretch && c.expected) {
+            EXPECT_EQ(stretch->begin, c.expected->begin) << c.name;
+            EXPECT_EQ(stretch->end, c.expected->end) << c.name;
         }
     }
 }
