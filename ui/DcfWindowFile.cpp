@@ -217,7 +217,9 @@ bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
     if (lines.size() > 1) {
         lines.insert(1, QString());
         lines.insert(2, Text(FileText::ReplacedByDefault));
-        lines << QString() << Text(FileText::OtherChanges);
+        if (!others.isEmpty()) {
+            lines << QString() << Text(FileText::OtherChanges);
+        }
     } else {
         lines << QString();
     }

@@ -346,6 +346,25 @@ TEST_F(DcfWindowTest, RefusedValueInTheFile_ShownResetAndListedApartOnSave) {
     EXPECT_FALSE(lines.mid(6).join('\n').contains("1302sub5"));
 }
 
+/// Where the only change is a refused value set back to its default (the file's signature was made
+/// over the default), the confirmation lists it with no empty heading for other changes.
+TEST_F(DcfWindowTest, OnlyARefusedValueReplaced_NoEmptyHeading) {
+    std::string text = ReadText(dcf);
+    const std::string cobId = "PDOMapping=0\r\nParameterValue=0x111";
+    text.replace(text.find(cobId), cobId.size(), "PDOMapping=0\r\nParameterValue=0x110");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+
+    const QStringList texts = Answering({Press(QMessageBox::No)}, [this] {
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    });
+    ASSERT_EQ(texts.size(), 1);
+    const QStringList lines = texts[0].split('\n');
+    ASSERT_EQ(lines.size(), 4) << texts[0].toStdString();
+    EXPECT_EQ(lines[2], "Not accepted by the device, replaced by the field's default:");
+    EXPECT_TRUE(lines[3].endsWith("1302sub5: 0x110 → 0x111"));
+}
+
 /// An edit another program makes while the confirmation is open is not lost: nothing is written,
 /// and the window offers to open the file as it is now.
 TEST_F(DcfWindowTest, CtrlS_FileChangedWhileConfirming_NothingWrittenAndOpenedAgain) {
