@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 52> kTexts{{
+constexpr std::array<Texts, 54> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -104,8 +104,14 @@ constexpr std::array<Texts, 52> kTexts{{
      u"Calculates this tab's signature, as leaving a field does too (Ctrl+Tab and "
      u"Ctrl+Shift+Tab turn the pages)"},
     {u"Druckt das Fenster (Strg+P)", u"Prints the window (Ctrl+P)"},
+    {u"%1 gibt %3 den Wert %2, den das Gerät nicht annimmt (es nimmt %4). Das Feld zeigt seinen "
+     u"Vorgabewert, bis Sie es ändern.",
+     u"%1 gives %3 the value %2, which the device does not accept (it takes %4). The field shows "
+     u"its default until you change it."},
+    {u"%1 konfiguriert diese Registerkarte nicht: Ihre Felder zeigen ihre Ausgangswerte.",
+     u"%1 does not configure this tab: its fields show their starting values."},
 }};
-static_assert(kTexts.size() == static_cast<std::size_t>(FileText::PrintToolTip) + 1);
+static_assert(kTexts.size() == static_cast<std::size_t>(FileText::TabNotInFile) + 1);
 
 } // namespace
 

@@ -75,6 +75,10 @@ enum class FileText {
     /// The buttons' tooltips, with their shortcuts.
     CalculateToolTip,
     PrintToolTip,
+    /// A field's tooltip: %1 the file, %2 its value, %3 the entry, %4 the values the device takes.
+    FieldNotTaken,
+    /// A tab's tooltip: %1 the file.
+    TabNotInFile,
 };
 
 /// The text in the language: 0 German, every other value English.

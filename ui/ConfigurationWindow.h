@@ -3,6 +3,7 @@
 #include "signature/CalculationWindow.h"
 
 #include <QString>
+#include <string_view>
 
 class QWidget;
 
@@ -14,6 +15,11 @@ public:
     /// The tab's name as the window shows it, without the blanks around it.
     virtual QString TabName(int tab) const = 0;
     virtual QWidget& DialogParent() = 0;
+    /// Marks the field (a colour and why as its tooltip) until the user edits it; an empty why
+    /// takes the mark away.
+    virtual void MarkField(std::string_view editName, const QString& why) = 0;
+    /// Marks the tab's name (dimmed, why as its tooltip); an empty why takes the mark away.
+    virtual void MarkTab(int tab, const QString& why) = 0;
 
 protected:
     ~ConfigurationWindow() = default;

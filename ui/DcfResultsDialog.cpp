@@ -17,6 +17,9 @@
 
 namespace {
 
+/// The last column, where a refusal's reason stands.
+constexpr int kReasonColumn = 5;
+
 QString Text(FileText text) {
     return ToQString(FileTextIn(text, LanguageIndex));
 }
@@ -132,10 +135,12 @@ void DcfResultsDialog::fillTable(const DcfChecks& checks, const TabNames& tabNam
         verdict->setForeground(Qt::white);
         verdict->setBackground(look.colour);
         table_->setItem(row, 4, verdict);
-        table_->setItem(row, 5, Item(QString::fromStdString(check.message)));
+        table_->setItem(row, kReasonColumn, Item(QString::fromStdString(check.message)));
     }
     table_->verticalHeader()->hide();
     table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The reason takes the room the other columns leave and wraps within it.
+    table_->horizontalHeader()->setSectionResizeMode(kReasonColumn, QHeaderView::Stretch);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setWordWrap(true);
 }

@@ -17,6 +17,7 @@
 #include "i18n/FileTexts.h"
 #include "i18n/LanguageTable.h"
 #include "platform/ErrorReport.h"
+#include "signature/AcceptedValuesText.h"
 #include "signature/CalculateCrc.h"
 #include "signature/RecordBuilders.h"
 #include "signature/RecordFromValues.h"
@@ -239,6 +240,14 @@ bool OpenAgainOffered(QWidget* parent, const std::filesystem::path& path) {
     return box.exec() == QMessageBox::Yes;
 }
 
+/// Why a field shows its default rather than the file's value.
+QString NotTakenText(const QString& fileName, const FieldRule& field, std::int64_t value) {
+    return Text(FileText::FieldNotTaken)
+        .arg(fileName, QString::fromStdString(HexText(value)),
+             QString::fromStdString(EntryName(field.entry)),
+             QString::fromStdString(DescribeAcceptedValues(field, CoreLanguage())));
+}
+
 void Inform(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, Text(FileText::SummaryTitle), text, QMessageBox::Ok,
                     parent);
@@ -277,28 +286,41 @@ void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
 void DcfWindowFile::Open(const std::filesystem::path& path) {
     ReadFile read = ReadDocument(path);
     const DcfChecks checks = CheckDcf(read.document, std::nullopt, CoreLanguage());
-    CalculationWindow& controls = window_.Fields();
     replaced_.clear();
     for (const DcfSignatureCheck& check : checks) {
-        const std::span<const FieldRule> fields = check.layout->fields;
-        for (std::size_t i = 0; i < check.values.size(); ++i) {
-            if (!check.values[i]) {
-                continue;
-            }
-            // A value the device does not accept shows as the rules reset it, on every tab.
-            const bool accepted = IsAccepted(fields[i].accepted, *check.values[i]);
-            controls.SetEditText(fields[i].edit, accepted ? ToU16String(QString::fromStdString(
-                                                                HexText(*check.values[i])))
-                                                          : std::u16string(fields[i].resetText));
-            if (!accepted) {
-                replaced_.push_back(EntryName(fields[i].entry));
-            }
-        }
+        ShowFileValues(path, read.document, check);
     }
     path_ = path;
     opened_.emplace(std::move(read.document));
-    CalculateCrc(controls);
+    CalculateCrc(window_.Fields());
     ShowResults(checks);
+}
+
+void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfDocument& document,
+                                   const DcfSignatureCheck& check) {
+    const SignatureLayout& layout = *check.layout;
+    const QString fileName = PathText(path.filename());
+    window_.MarkTab(layout.tab, ConfiguresLayout(document, layout)
+                                    ? QString()
+                                    : Text(FileText::TabNotInFile).arg(fileName));
+    CalculationWindow& controls = window_.Fields();
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const FieldRule& field = layout.fields[i];
+        const std::optional<std::int64_t> value =
+            i < check.values.size() ? check.values[i] : std::nullopt;
+        // A value the device does not accept shows as the rules reset it, on every tab; a field
+        // the file does not give shows what it shows when the window opens.
+        const bool accepted = value && IsAccepted(field.accepted, *value);
+        controls.SetEditText(field.edit, !value ? field.designText
+                                         : accepted
+                                             ? ToU16String(QString::fromStdString(HexText(*value)))
+                                             : std::u16string(field.resetText));
+        window_.MarkField(field.edit,
+                          !value || accepted ? QString() : NotTakenText(fileName, field, *value));
+        if (value && !accepted) {
+            replaced_.push_back(EntryName(field.entry));
+        }
+    }
 }
 
 void DcfWindowFile::ShowResults(const DcfChecks& checks) {

@@ -50,6 +50,10 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    /// Shows the file's values of one tab in its fields, marking the fields whose value the device
+    /// does not accept and the tab where the file does not configure it.
+    void ShowFileValues(const std::filesystem::path& path, const DcfDocument& document,
+                        const DcfSignatureCheck& check);
     /// The results of a check, with signing and a report at hand.
     void ShowResults(const DcfChecks& checks);
     /// Asks where the report goes and writes it there.

@@ -5,16 +5,22 @@
 #include "Unit1.h"
 #include "common/Exception.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
 namespace {
+
+/// A light orange that black text stays readable on.
+constexpr QRgb kMarkedFieldColour = 0xFFFFE0B2;
 
 template <typename Control> Control* Find(const TForm1& form, std::string_view name) {
     auto* control = form.findChild<Control*>(QString::fromLatin1(name));
@@ -91,4 +97,32 @@ QString Form1Controls::TabName(int tab) const {
 
 QWidget& Form1Controls::DialogParent() {
     return form_;
+}
+
+void Form1Controls::MarkField(std::string_view editName, const QString& why) {
+    QLineEdit* edit = Find<QLineEdit>(form_, editName);
+    edit->setToolTip(why);
+    if (why.isEmpty()) {
+        // A palette with nothing set takes the window's again.
+        edit->setPalette(QPalette());
+        return;
+    }
+    QPalette marked = edit->palette();
+    marked.setColor(QPalette::Base, QColor(kMarkedFieldColour));
+    edit->setPalette(marked);
+    QObject::connect(
+        edit, &QLineEdit::textEdited, edit,
+        [edit] {
+            edit->setToolTip(QString());
+            edit->setPalette(QPalette());
+        },
+        Qt::SingleShotConnection);
+}
+
+void Form1Controls::MarkTab(int tab, const QString& why) {
+    QTabBar* tabs = form_.PageControl1->tabBar();
+    tabs->setTabToolTip(tab, why);
+    tabs->setTabTextColor(
+        tab,
+        why.isEmpty() ? QColor() : tabs->palette().color(QPalette::Disabled, QPalette::WindowText));
 }

@@ -27,6 +27,8 @@ public:
     CalculationWindow& Fields() override { return *this; }
     QString TabName(int tab) const override;
     QWidget& DialogParent() override;
+    void MarkField(std::string_view editName, const QString& why) override;
+    void MarkTab(int tab, const QString& why) override;
 
 private:
     TForm1& form_;

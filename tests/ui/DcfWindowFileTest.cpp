@@ -6,9 +6,12 @@
 #include "WindowFixture.h"
 #include "common/Exception.h"
 #include "dcf/DcfCheck.h"
+#include "dcf/DcfEntries.h"
 #include "dcf/DcfRewrite.h"
 #include "i18n/ApplyLanguage.h"
+#include "signature/SignatureLayouts.h"
 #include "ui/DcfResultsDialog.h"
+#include "ui/QtText.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -16,9 +19,11 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPalette>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QUrl>
 #include <deque>
@@ -170,6 +175,10 @@ TEST_F(DcfWindowTest, Results_VerdictsDrawnApartWithReasonsAndNextSteps) {
         EXPECT_EQ(colours.size(), 3u); // ok, refused, mismatch
         EXPECT_TRUE(table.item(1, 5)->text().contains("1302sub5"))
             << table.item(1, 5)->text().toStdString();
+        // The long reason wraps within the dialog rather than running past its edge.
+        EXPECT_LE(table.columnViewportPosition(5) + table.columnWidth(5),
+                  table.viewport()->width());
+        EXPECT_GT(table.rowHeight(1), 2 * table.fontMetrics().height());
         const QString next = results->findChild<QLabel*>("nextSteps")->text();
         EXPECT_TRUE(next.contains("refused: correct the value")) << next.toStdString();
         EXPECT_TRUE(next.contains("mismatch: "));
@@ -363,6 +372,55 @@ TEST_F(DcfWindowTest, OnlyARefusedValueReplaced_NoEmptyHeading) {
     ASSERT_EQ(lines.size(), 4) << texts[0].toStdString();
     EXPECT_EQ(lines[2], "Not accepted by the device, replaced by the field's default:");
     EXPECT_TRUE(lines[3].endsWith("1302sub5: 0x110 → 0x111"));
+}
+
+/// A second file shows only its own values: every field it does not give shows what it shows when
+/// the window opens, and a tab it does not configure is dimmed with a tooltip saying so.
+TEST_F(DcfWindowTest, SecondFile_FieldsItDoesNotGiveStartOver) {
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+    Answering({Dismiss}, [this] {
+        window->ConfigurationFile->Open(KVX_TEST_DATA_DIR "/safety-io-node7.dcf");
+    });
+    QTabBar* tabs = window->PageControl1->tabBar();
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        const bool configured = layout.tab == kSrdo2Tab;
+        SCOPED_TRACE(tabs->tabText(layout.tab).toStdString());
+        EXPECT_EQ(tabs->tabToolTip(layout.tab).isEmpty(), configured);
+        EXPECT_EQ(tabs->tabTextColor(layout.tab).isValid(), !configured);
+        for (const FieldRule& field : layout.fields) {
+            const QString text =
+                window->findChild<QLineEdit*>(QString::fromUtf8(field.edit))->text();
+            if (!configured) {
+                EXPECT_EQ(text, ToQString(field.designText)) << field.edit;
+            }
+        }
+    }
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+    EXPECT_TRUE(tabs->tabToolTip(kSrdo1Tab).isEmpty());
+    ExpectFileShown();
+}
+
+/// A value the device does not accept shows the field's reset text, marked by a colour and a
+/// tooltip that names the file's value, until the user edits the field.
+TEST_F(DcfWindowTest, RefusedValueInTheFile_FieldMarkedUntilEdited) {
+    std::string text = ReadText(dcf);
+    const std::string sct = "PDOMapping=0\r\nParameterValue=25\r\n";
+    text.replace(text.find(sct), sct.size(), "PDOMapping=0\r\nParameterValue=5\r\n");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    const FieldRule& field =
+        *std::ranges::find(SignatureLayouts[0].fields, "1301sub2",
+                           [](const FieldRule& f) { return EntryName(f.entry); });
+    auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(field.edit));
+    const QColor plain = edit->palette().color(QPalette::Base);
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+
+    EXPECT_EQ(edit->text(), ToQString(field.resetText));
+    EXPECT_NE(edit->palette().color(QPalette::Base), plain);
+    EXPECT_TRUE(edit->toolTip().contains("axis2.dcf gives 1301sub2 the value 0x5"))
+        << edit->toolTip().toStdString();
+    TypeInto(edit, "0x1A");
+    EXPECT_EQ(edit->palette().color(QPalette::Base), plain);
+    EXPECT_TRUE(edit->toolTip().isEmpty());
 }
 
 /// An edit another program makes while the confirmation is open is not lost: nothing is written,
