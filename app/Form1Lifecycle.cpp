@@ -21,7 +21,7 @@ void TForm1::FormCreate(QObject*) {
     controls.SetLanguageItemIndex(LanguageIndex);
     ApplyLanguage(controls);
     UseToolkitLanguage(LanguageIndex == kGerman);
-    ShowToolTips();
+    ShowOwnTexts();
     SelectTab(kSrdo1Tab);
     CalculateCrc(controls);
 }

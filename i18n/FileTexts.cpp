@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 54> kTexts{{
+constexpr std::array<Texts, 60> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -110,8 +110,16 @@ constexpr std::array<Texts, 54> kTexts{{
      u"its default until you change it."},
     {u"%1 konfiguriert diese Registerkarte nicht: Ihre Felder zeigen ihre Ausgangswerte.",
      u"%1 does not configure this tab: its fields show their starting values."},
+    {u" Gerätekonfiguration ", u" Device configuration "},
+    {u"Keine Datei geöffnet", u"No file open"},
+    {u"Öffnen …", u"Open…"},
+    {u"Öffnet eine Gerätekonfiguration und zeigt ihre Werte in den Feldern (Strg+O)",
+     u"Opens a device configuration and shows its values in the fields (Ctrl+O)"},
+    {u"Speichern", u"Save"},
+    {u"Schreibt die Felder und ihre Signaturen in die Datei, nach Rückfrage (Strg+S)",
+     u"Writes the fields and their signatures into the file, once you confirm (Ctrl+S)"},
 }};
-static_assert(kTexts.size() == static_cast<std::size_t>(FileText::TabNotInFile) + 1);
+static_assert(kTexts.size() == static_cast<std::size_t>(FileText::FileBoxSaveToolTip) + 1);
 
 } // namespace
 

@@ -79,6 +79,13 @@ enum class FileText {
     FieldNotTaken,
     /// A tab's tooltip: %1 the file.
     TabNotInFile,
+    /// The file box on the Options / Info tab.
+    FileBoxTitle,
+    FileBoxNone,
+    FileBoxOpen,
+    FileBoxOpenToolTip,
+    FileBoxSave,
+    FileBoxSaveToolTip,
 };
 
 /// The text in the language: 0 German, every other value English.

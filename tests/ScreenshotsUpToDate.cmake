@@ -12,7 +12,8 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "kvx-screenshot failed (${status}): ${err}")
 endif()
 # The pictures tools/screenshot.sh copies into docs/, by the names kvx-screenshot gives them.
-foreach(pair "en-tab0;screenshot" "de-tab3;screenshot-de" "en-tab4;screenshot-options")
+foreach(pair "en-tab0;screenshot" "de-tab3;screenshot-de" "en-tab4;screenshot-options"
+        "de-tab4;screenshot-options-de")
     list(GET pair 0 shot)
     list(GET pair 1 picture)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files

@@ -20,6 +20,7 @@ mkdir -p docs
 cp build/screenshots/en-tab0.png docs/screenshot.png
 cp build/screenshots/de-tab3.png docs/screenshot-de.png
 cp build/screenshots/en-tab4.png docs/screenshot-options.png
+cp build/screenshots/de-tab4.png docs/screenshot-options-de.png
 cp build/screenshots/results-en.png docs/results.png
 cp build/screenshots/results-de.png docs/results-de.png
 pdftoppm -png -r 50 -f 1 -l 1 -singlefile build/screenshots/report-en.pdf docs/report

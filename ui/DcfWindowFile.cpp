@@ -292,6 +292,7 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     }
     path_ = path;
     opened_.emplace(std::move(read.document));
+    emit fileOpened();
     CalculateCrc(window_.Fields());
     ShowResults(checks);
 }

@@ -49,6 +49,10 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
+signals:
+    /// Another file is open now: Path() names it.
+    void fileOpened();
+
 private:
     /// Shows the file's values of one tab in its fields, marking the fields whose value the device
     /// does not accept and the tab where the file does not configure it.

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "DcfFileBox.h"
 #include "DcfWindowFile.h"
 #include "Form1Controls.h"
 #include "Form1Description.h"
@@ -77,6 +78,7 @@ TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     }
     bindControls();
     setTabOrders();
+    createFileBox();
     bindEvents();
     ReportingExceptions([this] { FormCreate(this); });
 }
@@ -270,10 +272,21 @@ void TForm1::ComboBox1Change(QObject*) {
     Form1Controls controls(*Form1);
     ApplyLanguage(controls);
     UseToolkitLanguage(LanguageIndex == kGerman);
-    ShowToolTips();
+    ShowOwnTexts();
 }
 
-void TForm1::ShowToolTips() {
+void TForm1::ShowOwnTexts() {
     Button1->setToolTip(ToQString(FileTextIn(FileText::CalculateToolTip, LanguageIndex)));
     BitBtn1->setToolTip(ToQString(FileTextIn(FileText::PrintToolTip, LanguageIndex)));
+    ConfigurationFileBox->ShowTexts();
+}
+
+void TForm1::createFileBox() {
+    ConfigurationFileBox = new DcfFileBox(TabSheet5);
+    connect(ConfigurationFileBox, &DcfFileBox::openRequested, this,
+            [this] { ReportingExceptions([this] { ConfigurationFile->OpenChosen(); }); });
+    connect(ConfigurationFileBox, &DcfFileBox::saveRequested, this,
+            [this] { ReportingExceptions([this] { ConfigurationFile->Save(); }); });
+    connect(ConfigurationFile, &DcfWindowFile::fileOpened, ConfigurationFileBox,
+            [this] { ConfigurationFileBox->ShowFile(ConfigurationFile->Path()); });
 }

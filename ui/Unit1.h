@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+class DcfFileBox;
 class DcfWindowFile;
 class Form1Controls;
 class PrinterSetupDialog;
@@ -40,6 +41,8 @@ public:
     /// The device configuration file opened with Ctrl+O, by dropping it on the window or from the
     /// command line; Ctrl+S writes the fields back into it.
     DcfWindowFile* ConfigurationFile = nullptr;
+    /// Which configuration file is open, with buttons to open one and save into it.
+    DcfFileBox* ConfigurationFileBox = nullptr;
 
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender, TCloseAction& Action);
@@ -52,8 +55,9 @@ public:
     /// Draws the result labels grey while they belong to the fields as they were before the
     /// user's last edit; every calculation draws them navy again.
     void ShowResultStale(bool stale);
-    /// The buttons' tooltips, naming their shortcuts, in the window's language.
-    void ShowToolTips();
+    /// The texts the language table does not hold, in the window's language: the buttons'
+    /// tooltips, naming their shortcuts, and the configuration file box.
+    void ShowOwnTexts();
     /// Selects a tab from the program: the page shows, no change handler runs.
     void SelectTab(int index);
     /// Prints the window on the printer PrinterSetupDialog1 chose, one page per copy: the client
@@ -73,6 +77,7 @@ private:
     void bindControls();
     void setTabOrders();
     void bindEvents();
+    void createFileBox();
     void showResultArea(bool visible);
     /// Top-left of the outer frame as it stands when the window is not minimised.
     QPoint restoredFramePosition() const;

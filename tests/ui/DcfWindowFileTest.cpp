@@ -278,6 +278,42 @@ TEST_F(DcfWindowTest, CtrlO_ChosenFileOpens) {
     ExpectFileShown();
 }
 
+/// The Options / Info tab says which file is open, and its buttons open a file and save into it
+/// as Ctrl+O and Ctrl+S do, in the window's language.
+TEST_F(DcfWindowTest, OptionsTab_ShowsTheFileAndItsButtonsOpenAndSave) {
+    auto* name = window->findChild<QLabel*>("DcfFileName");
+    auto* open = window->findChild<QPushButton*>("DcfOpenButton");
+    auto* save = window->findChild<QPushButton*>("DcfSaveButton");
+    ASSERT_TRUE(name != nullptr && open != nullptr && save != nullptr);
+    EXPECT_EQ(name->text(), "No file open");
+    EXPECT_FALSE(save->isEnabled());
+
+    window->PageControl1->setCurrentIndex(4);
+    const auto choose = [this](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(dcf.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+    Answering({choose, Dismiss}, [open] { QTest::mouseClick(open, Qt::LeftButton); });
+    EXPECT_EQ(window->Edit3->text(), "0x105");
+    EXPECT_EQ(name->text(), "axis2.dcf");
+    EXPECT_EQ(name->toolTip(), QString::fromStdString(dcf.string()));
+    ASSERT_TRUE(save->isEnabled());
+
+    TypeInto(window->Edit2, "0x32");
+    window->PageControl1->setCurrentIndex(4);
+    const QStringList texts =
+        Answering({Press(QMessageBox::No)}, [save] { QTest::mouseClick(save, Qt::LeftButton); });
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("Change these values in")) << texts[0].toStdString();
+
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    EXPECT_EQ(save->text(), "Speichern");
+    EXPECT_EQ(name->text(), "axis2.dcf");
+}
+
 TEST_F(DcfWindowTest, Drop_DcfOpensOtherFilesDoNot) {
     const auto drop = [this](const QString& file) {
         QMimeData data;

@@ -164,7 +164,7 @@ TEST_F(WindowTest, CtrlTab_SwitchesFromEveryControlOfEveryPage) {
             }
         }
         for (QWidget* control : controls) {
-            if (!(control->focusPolicy() & Qt::TabFocus)) {
+            if (!(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled()) {
                 continue;
             }
             SCOPED_TRACE(control->objectName().toStdString());

@@ -86,6 +86,7 @@ int main(int argc, char* argv[]) {
         LanguageIndex = index;
         Form1Controls controls(*window);
         ApplyLanguage(controls);
+        window->ShowOwnTexts();
         PhotographEveryTab(*window, folder, language);
         if (argc == 3) {
             PhotographResults(*window, QString::fromLocal8Bit(argv[2]).toStdU16String(), folder,

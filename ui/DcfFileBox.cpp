@@ -1,0 +1,55 @@
+#include "DcfFileBox.h"
+
+#include "QtText.h"
+#include "i18n/ApplyLanguage.h"
+#include "i18n/FileTexts.h"
+#include "i18n/LanguageTable.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+/// In the free room below the language list, left of the maker's text.
+constexpr QRect kPlace{24, 120, 280, 120};
+
+QString Text(FileText text) {
+    return ToQString(FileTextIn(text, LanguageIndex));
+}
+
+} // namespace
+
+DcfFileBox::DcfFileBox(QWidget* parent)
+    : QGroupBox(parent), name_(new QLabel(this)), open_(new QPushButton(this)),
+      save_(new QPushButton(this)) {
+    setObjectName("DcfFileBox");
+    name_->setObjectName("DcfFileName");
+    open_->setObjectName("DcfOpenButton");
+    save_->setObjectName("DcfSaveButton");
+    setGeometry(kPlace);
+    name_->setGeometry(12, 24, 256, 36);
+    name_->setWordWrap(true);
+    name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    open_->setGeometry(12, 72, 120, 30);
+    save_->setGeometry(148, 72, 120, 30);
+    connect(open_, &QPushButton::clicked, this, &DcfFileBox::openRequested);
+    connect(save_, &QPushButton::clicked, this, &DcfFileBox::saveRequested);
+    ShowTexts();
+}
+
+void DcfFileBox::ShowFile(const std::filesystem::path& path) {
+    path_ = path;
+    ShowTexts();
+}
+
+void DcfFileBox::ShowTexts() {
+    setTitle(Text(FileText::FileBoxTitle));
+    name_->setText(path_.empty() ? Text(FileText::FileBoxNone)
+                                 : QString::fromStdU16String(path_.filename().u16string()));
+    name_->setToolTip(QString::fromStdU16String(path_.u16string()));
+    open_->setText(Text(FileText::FileBoxOpen));
+    open_->setToolTip(Text(FileText::FileBoxOpenToolTip));
+    save_->setText(Text(FileText::FileBoxSave));
+    save_->setToolTip(Text(FileText::FileBoxSaveToolTip));
+    save_->setEnabled(!path_.empty());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QGroupBox>
+#include <filesystem>
+
+class QLabel;
+class QPushButton;
+
+/// The device configuration file on the Options / Info tab: which file is open, and buttons that
+/// open one and save the fields into it, for those who do not know Ctrl+O and Ctrl+S.
+class DcfFileBox : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit DcfFileBox(QWidget* parent);
+
+    /// Shows the file's name, its full path as the tooltip; an empty path: no file open.
+    void ShowFile(const std::filesystem::path& path);
+    /// The texts in the window's language.
+    void ShowTexts();
+
+signals:
+    void openRequested();
+    void saveRequested();
+
+private:
+    QLabel* name_;
+    QPushButton* open_;
+    QPushButton* save_;
+    std::filesystem::path path_;
+};
