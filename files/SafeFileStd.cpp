@@ -64,6 +64,7 @@ FileProblem ProblemOfError(DWORD error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
         return FileProblem::PermissionDenied;
     case ERROR_WRITE_PROTECT:
         return FileProblem::ReadOnly;
@@ -153,9 +154,49 @@ FileProblem WriteBytes(const fs::path& name, const FileContent& bytes) {
     return error == ERROR_SUCCESS ? FileProblem::None : ProblemOfError(error);
 }
 
-/// ReplaceFileW gives the new file the old one's attributes and access rights; with nothing to
-/// replace, the move waits until it is on the disk and fails if a file has appeared meanwhile.
-/// Full paths, since Wine's ReplaceFileW fails on a name without its folder.
+/// Opens the old file as ReplaceFileW does, which fails where another program holds it open
+/// without letting it be renamed: asked first, since Wine's ReplaceFileW then leaves an empty file
+/// "rfXXXX.tmp" of its own in the folder.
+FileProblem MayBeReplaced(const fs::path& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | DELETE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return ProblemOfError(GetLastError());
+    }
+    CloseHandle(file);
+    return FileProblem::None;
+}
+
+/// Where ReplaceFileW failed after taking the old file from its path (removed with
+/// ERROR_UNABLE_TO_MOVE_REPLACEMENT, kept under a name of its own with _2) but before naming the
+/// new one, the new one takes the empty place. A file that another program put there meanwhile
+/// stays; if the move fails otherwise, the temporary file keeps the only copy (PartlyWritten).
+FileProblem MoveIntoEmptyPlace(const fs::path& from, const fs::path& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return FileProblem::None;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? FileProblem::Changed
+                                                                       : FileProblem::PartlyWritten;
+}
+
+/// ReplaceFileW gives the new file the old one's attributes and access rights.
+FileProblem Replace(const fs::path& from, const fs::path& to) {
+    if (const FileProblem problem = MayBeReplaced(to); problem != FileProblem::None) {
+        return problem;
+    }
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
+        return FileProblem::None;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+               ? MoveIntoEmptyPlace(from, to)
+               : ProblemOfError(error);
+}
+
+/// With nothing to replace, the move waits until the file is on the disk and fails if a file has
+/// appeared meanwhile. Full paths, since Wine's ReplaceFileW fails on a name without its folder.
 FileProblem MoveOver(const fs::path& temporary, const fs::path& path, bool replacing) {
     std::error_code error;
     const fs::path from = fs::absolute(temporary, error);
@@ -163,10 +204,12 @@ FileProblem MoveOver(const fs::path& temporary, const fs::path& path, bool repla
     if (error) {
         return FileProblem::Failed;
     }
-    const BOOL moved = replacing
-                           ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)
-                           : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
-    return moved ? FileProblem::None : ProblemOfError(GetLastError());
+    if (replacing) {
+        return Replace(from, to);
+    }
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)
+               ? FileProblem::None
+               : ProblemOfError(GetLastError());
 }
 
 #else
@@ -392,7 +435,8 @@ FileProblem ReplaceFileContent(const fs::path& path, const FileContent& bytes,
     if (problem == FileProblem::None) {
         problem = MoveOver(temporary.name, path, fs::exists(status));
     }
-    if (problem != FileProblem::None) {
+    // PartlyWritten: the old file is gone and the temporary one holds the only copy.
+    if (problem != FileProblem::None && problem != FileProblem::PartlyWritten) {
         fs::remove(temporary.name, error);
     }
     return problem;
