@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 60> kTexts{{
+constexpr std::array<Texts, 61> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -118,8 +118,9 @@ constexpr std::array<Texts, 60> kTexts{{
     {u"Speichern", u"Save"},
     {u"Schreibt die Felder und ihre Signaturen in die Datei, nach Rückfrage (Strg+S)",
      u"Writes the fields and their signatures into the file, once you confirm (Ctrl+S)"},
+    {u"Das Protokoll ist in %1 gespeichert.", u"The record is saved in %1."},
 }};
-static_assert(kTexts.size() == static_cast<std::size_t>(FileText::FileBoxSaveToolTip) + 1);
+static_assert(kTexts.size() == static_cast<std::size_t>(FileText::ReportSaved) + 1);
 
 } // namespace
 

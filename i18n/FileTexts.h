@@ -86,6 +86,8 @@ enum class FileText {
     FileBoxOpenToolTip,
     FileBoxSave,
     FileBoxSaveToolTip,
+    /// %1 the record's file.
+    ReportSaved,
 };
 
 /// The text in the language: 0 German, every other value English.

@@ -90,33 +90,37 @@ QString VerdictText(DcfVerdict verdict) {
 
 DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path& path,
                                    const DcfChecks& checks, const TabNames& tabNames, bool canSign)
-    : QDialog(parent), table_(new QTableWidget(this)) {
+    : QDialog(parent), tabNames_(tabNames), table_(new QTableWidget(this)),
+      next_(new QLabel(this)) {
     setWindowTitle(Text(FileText::SummaryTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromStdU16String(path.u16string()), this));
-    fillTable(checks, tabNames);
     layout->addWidget(table_);
-    auto* next = new QLabel(NextSteps(checks), this);
-    next->setObjectName("nextSteps");
-    layout->addWidget(next);
+    next_->setObjectName("nextSteps");
+    layout->addWidget(next_);
     layout->addWidget(new QLabel(Text(FileText::ResultsKeys), this));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* sign =
-        buttons->addButton(Text(FileText::SignAndSave), QDialogButtonBox::AcceptRole);
-    sign->setObjectName("signAndSave");
-    sign->setEnabled(canSign);
+    sign_ = buttons->addButton(Text(FileText::SignAndSave), QDialogButtonBox::ActionRole);
+    sign_->setObjectName("signAndSave");
     QPushButton* report =
         buttons->addButton(Text(FileText::SaveReport), QDialogButtonBox::ActionRole);
     report->setObjectName("saveReport");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(sign_, &QPushButton::clicked, this, &DcfResultsDialog::signRequested);
     connect(report, &QPushButton::clicked, this, &DcfResultsDialog::reportRequested);
     layout->addWidget(buttons);
+    ShowChecks(checks, canSign);
     resize(900, 320);
 }
 
-void DcfResultsDialog::fillTable(const DcfChecks& checks, const TabNames& tabNames) {
+void DcfResultsDialog::ShowChecks(const DcfChecks& checks, bool canSign) {
+    fillTable(checks);
+    next_->setText(NextSteps(checks));
+    sign_->setEnabled(canSign);
+}
+
+void DcfResultsDialog::fillTable(const DcfChecks& checks) {
     const QStringList columns{Text(FileText::ColumnTab),     Text(FileText::ColumnObject),
                               Text(FileText::ColumnStored),  Text(FileText::ColumnComputed),
                               Text(FileText::ColumnVerdict), Text(FileText::ColumnReason)};
@@ -126,7 +130,7 @@ void DcfResultsDialog::fillTable(const DcfChecks& checks, const TabNames& tabNam
     for (int row = 0; row < static_cast<int>(checks.size()); ++row) {
         const DcfSignatureCheck& check = checks[static_cast<std::size_t>(row)];
         const VerdictLook look = LookOf(check.verdict);
-        table_->setItem(row, 0, Item(tabNames[static_cast<std::size_t>(row)]));
+        table_->setItem(row, 0, Item(tabNames_[static_cast<std::size_t>(row)]));
         table_->setItem(row, 1, Item(QString::fromStdString(EntryName(check.entry))));
         table_->setItem(row, 2, Item(SignatureOrNone(check.stored)));
         table_->setItem(row, 3, Item(SignatureOrNone(check.computed)));

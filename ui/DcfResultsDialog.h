@@ -6,6 +6,8 @@
 #include <array>
 #include <filesystem>
 
+class QLabel;
+class QPushButton;
 class QTableWidget;
 
 /// The names of the signatures' tabs as the window shows them, in the layouts' order.
@@ -25,16 +27,21 @@ public:
     /// The results table, for a look from outside.
     const QTableWidget& Table() const { return *table_; }
 
-    /// Accepted when "Sign and save" was chosen; a report asked for comes as reportRequested.
-    static constexpr int kSignAndSave = QDialog::Accepted;
+    /// Shows a new check of the file, as after signing it.
+    void ShowChecks(const DcfChecks& checks, bool canSign);
 
 signals:
+    /// "Sign and save" was chosen; the dialog stays open for the new results.
+    void signRequested();
     void reportRequested();
 
 private:
-    void fillTable(const DcfChecks& checks, const TabNames& tabNames);
+    void fillTable(const DcfChecks& checks);
 
+    TabNames tabNames_;
     QTableWidget* table_ = nullptr;
+    QLabel* next_ = nullptr;
+    QPushButton* sign_ = nullptr;
 };
 
 /// The verdict's word in the window's language.

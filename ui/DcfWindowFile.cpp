@@ -327,12 +327,18 @@ void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfD
 void DcfWindowFile::ShowResults(const DcfChecks& checks) {
     DcfResultsDialog dialog(&window_.DialogParent(), path_, checks, TabNamesOf(window_),
                             CanSign(checks));
+    connect(&dialog, &DcfResultsDialog::signRequested, &dialog, [this, &dialog] {
+        ReportingExceptions([this, &dialog] {
+            if (Save()) {
+                const DcfChecks now = CheckDcf(*opened_, std::nullopt, CoreLanguage());
+                dialog.ShowChecks(now, CanSign(now));
+            }
+        });
+    });
     connect(&dialog, &DcfResultsDialog::reportRequested, &dialog, [this, &dialog] {
         ReportingExceptions([this, &dialog] { SaveReportChosen(dialog); });
     });
-    if (dialog.exec() == DcfResultsDialog::kSignAndSave) {
-        Save();
-    }
+    dialog.exec();
 }
 
 void DcfWindowFile::SaveReportChosen(QWidget& parent) {
@@ -342,7 +348,9 @@ void DcfWindowFile::SaveReportChosen(QWidget& parent) {
     dialog.setDefaultSuffix("pdf");
     dialog.selectFile(PathText(path_.stem()) + ".pdf");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        SaveReport(dialog.selectedFiles().front().toStdU16String());
+        const QString pdf = dialog.selectedFiles().front();
+        SaveReport(pdf.toStdU16String());
+        Inform(&parent, Text(FileText::ReportSaved).arg(pdf));
     }
 }
 

@@ -215,15 +215,43 @@ TEST_F(DcfWindowTest, Results_SignAndSaveWritesAndSaysSo) {
         auto* button = modal->findChild<QPushButton*>("signAndSave");
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->isEnabled());
-        button->click();
+        // Queued, as a click from the user is: its dialogs must not run inside this answer.
+        QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
     };
-    const QStringList texts = Answering({sign, Press(QMessageBox::Yes), Dismiss},
+    // The results stay open with the new verdicts, so the record of the signed file is at hand.
+    const auto signedNow = [](QWidget* modal) {
+        EXPECT_FALSE(modal->findChild<QPushButton*>("signAndSave")->isEnabled());
+        qobject_cast<QDialog*>(modal)->reject();
+    };
+    const QStringList texts = Answering({sign, Press(QMessageBox::Yes), Dismiss, signedNow},
                                         [this] { window->ConfigurationFile->Open(dcf); });
-    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(texts.size(), 4);
     EXPECT_TRUE(texts[1].contains("61FFsub1: 0xBB6E → 0xBB6D")) << texts[1].toStdString();
     EXPECT_EQ(texts[2].toStdString(),
               dcf.string() + " is saved; every signature it holds checks right.");
+    EXPECT_TRUE(texts[3].contains("61FFsub1 | 0xBB6D | 0xBB6D | ok")) << texts[3].toStdString();
     EXPECT_EQ(CheckDcf(DcfDocument(ReadText(dcf)))[kPositionTab].verdict, DcfVerdict::Ok);
+}
+
+/// "Save report…" asks where the record goes, writes it there and says where.
+TEST_F(DcfWindowTest, Results_SaveReportSaysWhereItWrote) {
+    const QString pdf = QString::fromStdString((dcf.parent_path() / "record.pdf").string());
+    const auto report = [](QWidget* modal) {
+        QMetaObject::invokeMethod(modal->findChild<QPushButton*>("saveReport"), &QPushButton::click,
+                                  Qt::QueuedConnection);
+    };
+    const auto choose = [&pdf](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(pdf);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+    const auto close = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
+    const QStringList texts = Answering({report, choose, Dismiss, close},
+                                        [this] { window->ConfigurationFile->Open(dcf); });
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], "The record is saved in " + pdf + ".");
+    EXPECT_TRUE(std::filesystem::exists(pdf.toStdString()));
 }
 
 /// The commissioning record, read back as text: the file's SHA-256 and its four signatures.
