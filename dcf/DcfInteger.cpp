@@ -2,6 +2,7 @@
 
 #include "common/IniText.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -90,7 +91,43 @@ std::optional<std::int64_t> NodeIdOffset(std::string_view text) {
     return std::nullopt;
 }
 
+/// A formula's added number as that formula writes its own: hexadecimal after "0x", or decimal.
+std::string OffsetText(std::int64_t offset, std::string_view formulaNumber) {
+    const std::string_view digits = TrimBlanks(formulaNumber);
+    if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
+        return text;
+    }
+    return std::to_string(offset);
+}
+
 } // namespace
+
+std::optional<std::string> NodeIdFormulaLike(std::string_view formula, std::int64_t value,
+                                             int nodeId) {
+    formula = TrimBlanks(formula);
+    if (!NodeIdOffset(formula)) {
+        return std::nullopt;
+    }
+    const std::size_t at = FindNodeId(formula);
+    const std::string token(formula.substr(at, kNodeId.size()));
+    const std::string_view before = TrimBlanks(formula.substr(0, at));
+    const std::string_view after = TrimBlanks(formula.substr(at + kNodeId.size()));
+    const std::int64_t offset = value - nodeId;
+    const std::string_view number = before.empty()
+                                        ? (after.empty() ? std::string_view() : after.substr(1))
+                                        : before.substr(0, before.size() - 1);
+    if (offset == 0 && after.empty() && before.empty()) {
+        return token;
+    }
+    if (!before.empty() && offset >= 0) {
+        return OffsetText(offset, number) + "+" + token;
+    }
+    const std::string magnitude =
+        OffsetText(offset < 0 ? -offset : offset, number.empty() ? std::string_view("0x") : number);
+    return token + (offset < 0 ? "-" : "+") + magnitude;
+}
 
 DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId) {
     text = TrimBlanks(text);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// Why a value of the file is not a number.
@@ -28,3 +29,10 @@ inline constexpr int kNodeIdMax = 127;
 /// ("$NODEID", "$NODEID+0x180", "$NODEID-1", "0x80+$NODEID"). Other sums ("0x10+0xF5",
 /// "$NODEID+$NODEID") are malformed: masters do not agree on them.
 DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId);
+
+/// value as a $NODEID formula of the form formula has ("$NODEID+0x100" gives "$NODEID+0x102" for
+/// 0x107 at node 5, "0x80+$NODEID" gives "0x82+$NODEID"): the node-ID written as formula writes
+/// it, the other number hexadecimal where formula's is, on the same side while it is not negative.
+/// Nothing where formula is not a $NODEID formula.
+std::optional<std::string> NodeIdFormulaLike(std::string_view formula, std::int64_t value,
+                                             int nodeId);

@@ -79,9 +79,14 @@ void Rewriter::Replace(const DcfKey& key, const DcfEntryWrite& write) {
     if (SameNumber(document_, key, write.value, nodeId_)) {
         return;
     }
-    edits_.push_back({key.valueBegin, key.valueEnd - key.valueBegin, write.text, edits_.size()});
-    changes.push_back(
-        {EntryName(write.entry), key.line, std::string(document_.Value(key)), write.text});
+    // A value the file gives as a $NODEID formula stays one, so that the file still follows its
+    // node when the node-ID changes.
+    const std::string_view before = document_.Value(key);
+    const std::optional<std::string> formula =
+        nodeId_ ? NodeIdFormulaLike(before, write.value, *nodeId_) : std::nullopt;
+    const std::string& text = formula ? *formula : write.text;
+    edits_.push_back({key.valueBegin, key.valueEnd - key.valueBegin, text, edits_.size()});
+    changes.push_back({EntryName(write.entry), key.line, std::string(before), text});
 }
 
 std::string Rewriter::OpenLineEnd(const DcfSection& section) const {

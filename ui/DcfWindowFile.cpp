@@ -185,23 +185,26 @@ QString TabsOf(const ConfigurationWindow& window, const std::string& entry) {
     return tabs.join(", ");
 }
 
-/// A value as it stood, in the form of the new ones: "0x" and hexadecimal digits where it is a
-/// number.
-QString OldValue(const std::string& before, std::optional<int> nodeId) {
-    if (before.empty()) {
+/// A value as it stands in the file, with its number in hexadecimal where the text is another
+/// form ("25 (0x19)", "$NODEID+0x100 (0x105)").
+QString AsItStands(const std::string& text, std::optional<int> nodeId) {
+    if (text.empty()) {
         return Text(FileText::NoValue);
     }
-    const DcfInteger number = ParseDcfInteger(before, nodeId);
-    return QString::fromStdString(number.error == DcfIntegerError::None ? HexText(number.value)
-                                                                        : PrintableText(before));
+    const QString shown = QString::fromStdString(PrintableText(text));
+    const DcfInteger number = ParseDcfInteger(text, nodeId);
+    if (number.error != DcfIntegerError::None || HexText(number.value) == text) {
+        return shown;
+    }
+    return shown + " (" + QString::fromStdString(HexText(number.value)) + ")";
 }
 
-/// "Safety speed - 61FF/02: 6101sub5: 0x64 → 0xC8"
+/// "Safety speed - 61FF/02: 6101sub5: 100 (0x64) → 0xC8"
 QString ChangeLine(const ConfigurationWindow& window, const DcfChange& change,
                    std::optional<int> nodeId) {
     const QString tabs = TabsOf(window, change.entry);
     return (tabs.isEmpty() ? QString() : tabs + ": ") + QString::fromStdString(change.entry) +
-           ": " + OldValue(change.before, nodeId) + " → " + QString::fromStdString(change.after);
+           ": " + AsItStands(change.before, nodeId) + " → " + AsItStands(change.after, nodeId);
 }
 
 /// Lists the changes, first apart those that replace a value the device does not accept by the

@@ -76,6 +76,39 @@ TEST(ParseDcfInteger, NotationsAndNodeIdFormulas) {
     EXPECT_EQ(ParseDcfInteger("$NODEID+x", std::nullopt).error, DcfIntegerError::Malformed);
 }
 
+/// A value written where the file gives a $NODEID formula stays a formula of the same form, which
+/// reads back as the value.
+TEST(NodeIdFormulaLike, SameFormAndReadsBackAsTheValue) {
+    struct Case {
+        const char* formula;
+        std::int64_t value;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"$NODEID+0x100", 0x107, "$NODEID+0x102"},
+        {" $NODEID + 0x100 ", 0x107, "$NODEID+0x102"},
+        {"$nodeid+2", 16, "$nodeid+11"},
+        {"0x80+$NODEID", 0x87, "0x82+$NODEID"},
+        {"-1+$NODEID", 9, "4+$NODEID"},
+        {"$NODEID", 5, "$NODEID"},
+        {"$NODEID", 0x185, "$NODEID+0x180"},
+        {"$NODEID-1", 3, "$NODEID-2"},
+        {"$NODEID+0x100", 2, "$NODEID-0x3"},
+        {"0x80+$NODEID", 2, "$NODEID-0x3"},
+        {"0x105", 0x107, std::nullopt},
+        {"$NODEID+$NODEID", 0x107, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> formula = NodeIdFormulaLike(c.formula, c.value, 5);
+        EXPECT_EQ(formula, c.expected) << c.formula;
+        if (formula) {
+            const DcfInteger read = ParseDcfInteger(*formula, 5);
+            EXPECT_EQ(read.error, DcfIntegerError::None) << *formula;
+            EXPECT_EQ(read.value, c.value) << *formula;
+        }
+    }
+}
+
 TEST(DcfDocument, SectionsKeysAndWhereValuesStand) {
     const DcfDocument document(
         "; head\r\n[FileInfo]\r\nFileName = x.dcf \r\n\r\n[1301sub1]\r\n; note\r\n"

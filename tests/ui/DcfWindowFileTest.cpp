@@ -372,9 +372,10 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     });
     ASSERT_EQ(declined.size(), 1);
-    // Old and new in the same form, with the tab whose signature covers the entry.
+    // Old and new as the file has them, in hexadecimal too where the file writes a number
+    // otherwise, with the tab whose signature covers the entry.
     const QString srdo1 = window->PageControl1->tabText(kSrdo1Tab).trimmed();
-    EXPECT_TRUE(declined[0].contains(srdo1 + ": 1301sub2: 0x19 → 0x32"))
+    EXPECT_TRUE(declined[0].contains(srdo1 + ": 1301sub2: 25 (0x19) → 0x32"))
         << declined[0].toStdString();
     EXPECT_TRUE(declined[0].contains("13FFsub1: 0x4A1E → 0x"));
     EXPECT_EQ(ReadText(dcf), before);
@@ -392,6 +393,23 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
 
     const QStringList again = Answering({Dismiss}, [this] { window->ConfigurationFile->Save(); });
     EXPECT_EQ(again, QStringList{"The file holds these values already"});
+}
+
+/// A value the file gives as a $NODEID formula is saved as a formula of the same form, and the
+/// confirmation shows both texts as they stand in the file.
+TEST_F(DcfWindowTest, CtrlS_NodeIdFormulaStaysAFormula) {
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+    TypeInto(window->Edit3, "0x107");
+    const QStringList texts = Answering({Press(QMessageBox::Yes), Dismiss}, [this] {
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    });
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains("1301sub5: $NODEID+0x100 (0x105) → $NODEID+0x102 (0x107)"))
+        << texts[0].toStdString();
+    const std::string after = ReadText(dcf);
+    EXPECT_NE(after.find("[1301sub5]"), std::string::npos);
+    EXPECT_NE(after.find("ParameterValue=$NODEID+0x102\r\n"), std::string::npos);
+    EXPECT_EQ(CheckDcf(DcfDocument(after))[0].verdict, DcfVerdict::Ok);
 }
 
 /// A value of the file that the device does not accept shows as the field's default on every tab,
