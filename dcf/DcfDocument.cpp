@@ -511,6 +511,8 @@ const DcfInterest& SignatureInterest() {
                 }
             }
         }
+        // Whether the device takes its configuration as valid, which a record states.
+        kept.objects.set(ObjectIndex::kSrdoConfigurationValid);
         kept.names.assign(kDescriptionSections.begin(), kDescriptionSections.end());
         kept.names.insert(kept.names.end(), kCommissioningSections.begin(),
                           kCommissioningSections.end());

@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 61> kTexts{{
+constexpr std::array<Texts, 71> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -97,8 +97,6 @@ constexpr std::array<Texts, 61> kTexts{{
      u"Write the four signatures into 0x13FF and 0x61FF.\n"
      u"Declare the configuration valid: 0x13FE = 0xA5.\n"
      u"Store the parameters (0x1010), then reset the device or start it (NMT)."},
-    {u"Geprüft und ins Gerät geschrieben von (Name, Datum, Unterschrift):",
-     u"Checked and written to the device by (name, date, signature):"},
     {u"Berechnet die Signatur dieser Registerkarte, wie es auch das Verlassen eines Felds tut "
      u"(Strg+Tab und Strg+Umschalt+Tab blättern)",
      u"Calculates this tab's signature, as leaving a field does too (Ctrl+Tab and "
@@ -119,8 +117,25 @@ constexpr std::array<Texts, 61> kTexts{{
     {u"Schreibt die Felder und ihre Signaturen in die Datei, nach Rückfrage (Strg+S)",
      u"Writes the fields and their signatures into the file, once you confirm (Ctrl+S)"},
     {u"Das Protokoll ist in %1 gespeichert.", u"The record is saved in %1."},
+    {u"Werkzeug", u"Tool"},
+    {u"Gerät", u"Device"},
+    {u"Knoten", u"Node"},
+    {u"Alle Signaturen stimmen: Das Protokoll gilt für die Inbetriebnahme.",
+     u"All signatures right: the record is valid for commissioning."},
+    {u"Nicht gültig für die Inbetriebnahme: %1. Die Datei signieren und das Protokoll neu "
+     u"speichern.",
+     u"Not valid for commissioning: %1. Sign the file and save the record again."},
+    {u"Konfiguration gültig (13FE): %1", u"Configuration valid (13FE): %1"},
+    {u"Das Gerät nutzt seine SRDOs und prüft ihre Signaturen erst, wenn 13FE den Wert 0xA5 hat; "
+     u"nach jeder Änderung der Parameter ist es 0, bis es wieder gesetzt wird.",
+     u"The device uses its SRDOs, and checks their signatures, only while 13FE holds 0xA5; after "
+     u"any change of the parameters it is 0 until set again."},
+    {u"Erstellt von", u"Prepared by"},
+    {u"Geprüft von", u"Checked by"},
+    {u"Name\nFunktion\nDatum\nUnterschrift", u"Name\nRole\nDate\nSignature"},
+    {u"Seite %1 von %2", u"Page %1 of %2"},
 }};
-static_assert(kTexts.size() == static_cast<std::size_t>(FileText::ReportSaved) + 1);
+static_assert(kTexts.size() == static_cast<std::size_t>(FileText::ReportPage) + 1);
 
 } // namespace
 

@@ -71,7 +71,6 @@ enum class FileText {
     ReportWriteOrder,
     /// The steps of writing a configuration to the device, one per line.
     ReportSteps,
-    ReportSignatures,
     /// The buttons' tooltips, with their shortcuts.
     CalculateToolTip,
     PrintToolTip,
@@ -88,6 +87,22 @@ enum class FileText {
     FileBoxSaveToolTip,
     /// %1 the record's file.
     ReportSaved,
+    /// The record's head: the tool, the device, the commissioning section.
+    ReportTool,
+    ReportDevice,
+    ReportNode,
+    /// The record's state: every signature right, or %1 those that are not.
+    ReportAllRight,
+    ReportNotValid,
+    /// 13FEh: %1 its value as the file gives it.
+    ReportConfigurationValid,
+    ReportValidMeaning,
+    /// The two sign-off blocks and their lines, one per line.
+    ReportPreparedBy,
+    ReportCheckedBy,
+    ReportSignOffLines,
+    /// Every page's foot: %1 this page, %2 the pages.
+    ReportPage,
 };
 
 /// The text in the language: 0 German, every other value English.

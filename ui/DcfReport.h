@@ -2,23 +2,26 @@
 
 #include "DcfResultsDialog.h"
 #include "dcf/DcfCheck.h"
+#include "dcf/DcfDocument.h"
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
 
 /// What a commissioning record holds about one configuration file.
 struct DcfReportContent {
     std::filesystem::path file;
-    /// The file's bytes, whose SHA-256 identifies it.
-    std::string_view bytes;
+    /// The file as read: its bytes, whose SHA-256 identifies it, and what it says of the device.
+    const DcfDocument* document = nullptr;
     std::optional<int> nodeId;
     const DcfChecks* checks = nullptr;
     TabNames tabNames;
 };
 
-/// Writes the record as a PDF page (Qt's own writer, no printer needed), in the window's
-/// language: the file and its SHA-256, the node-ID, date and time, each signature with the
-/// parameters it covers, stored and computed value and verdict, the order of writing to the device
-/// and lines to sign by hand. Raises Exception when the PDF cannot be written.
+/// Writes the record as a PDF (Qt's own writer, no printer needed), in the window's language: at
+/// the top whether it is valid for commissioning; the tool and its version, the file and its
+/// SHA-256, the device and its node, date and time with the zone; each signature with the
+/// parameters it covers, stored and computed value and verdict; the configuration valid flag; the
+/// order of writing to the device; and two blocks to sign by hand. Every page names the file, its
+/// SHA-256 and the page. The file is replaced whole or not at all; raises Exception when the PDF
+/// cannot be written.
 void WriteDcfReport(const std::filesystem::path& pdf, const DcfReportContent& content);

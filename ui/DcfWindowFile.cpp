@@ -362,8 +362,8 @@ void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
         throw Exception(Text(FileText::NoFileOpen).toStdString());
     }
     const DcfChecks checks = CheckDcf(*opened_, std::nullopt, CoreLanguage());
-    WriteDcfReport(pdf, {path_, opened_->Text(), DcfNodeId(*opened_, std::nullopt), &checks,
-                         TabNamesOf(window_)});
+    WriteDcfReport(
+        pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), &checks, TabNamesOf(window_)});
 }
 
 bool DcfWindowFile::Save() {

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QUrl>
@@ -254,26 +255,80 @@ TEST_F(DcfWindowTest, Results_SaveReportSaysWhereItWrote) {
     EXPECT_TRUE(std::filesystem::exists(pdf.toStdString()));
 }
 
-/// The commissioning record, read back as text: the file's SHA-256 and its four signatures.
-TEST_F(DcfWindowTest, Report_PdfHoldsChecksumAndSignatures) {
+/// What a PDF tool reads of the file: its text, or one of its pages' (from 1), or its properties.
+QString PdfTool(const QString& tool, QStringList arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString() << " did not run";
+    EXPECT_EQ(process.exitCode(), 0);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const std::filesystem::path& pdf, int page = 0) {
+    QStringList arguments{QString::fromStdString(pdf.string()), "-"};
+    if (page > 0) {
+        arguments =
+            QStringList{"-f", QString::number(page), "-l", QString::number(page)} + arguments;
+    }
+    return PdfTool("pdftotext", arguments);
+}
+
+/// The commissioning record, read back as text: what it is valid for, the tool, the file and its
+/// SHA-256, the device, the time with its zone, the four signatures and 13FE, every page's head and
+/// foot, and the two sign-off blocks on a page that holds more than them.
+TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
     Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     const std::filesystem::path pdf = dcf.parent_path() / "record.pdf";
     window->ConfigurationFile->SaveReport(pdf);
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext did not run";
-    ASSERT_EQ(pdftotext.exitCode(), 0);
-    const QString record = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    const std::string bytes = ReadText(dcf);
-    const QByteArray checksum =
-        QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
-            .toHex();
-    EXPECT_TRUE(record.contains(QString::fromLatin1(checksum))) << record.toStdString();
-    for (const char* signature : {"0x4A1E", "0xB5BA", "0xBB6D", "0x5806"}) {
-        EXPECT_TRUE(record.contains(signature)) << signature;
+    const QString record = PdfText(pdf);
+    const QByteArray checksum = QCryptographicHash::hash(QByteArray::fromStdString(ReadText(dcf)),
+                                                         QCryptographicHash::Sha256)
+                                    .toHex();
+    const QString tool = "kvx-crc " KVX_VERSION;
+    for (const QString& expected :
+         {QString("Commissioning record"), QString("All signatures right"), tool,
+          QString::fromLatin1(checksum), QString("VendorName Ombrix GmbH"),
+          QString("ProductName KVX"), QString("NodeName KVX axis 2"), QString("0x4A1E"),
+          QString("0xB5BA"), QString("0xBB6D"), QString("0x5806"), QString("valid (13FE): 0xA5"),
+          QString("Prepared by"), QString("Checked by"), QString("Signature")}) {
+        EXPECT_TRUE(record.contains(expected)) << expected.toStdString();
     }
-    EXPECT_TRUE(record.contains("Commissioning record"));
-    EXPECT_TRUE(record.contains("0x13FE = 0xA5"));
+    EXPECT_TRUE(record.contains(
+        QRegularExpression("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d")));
+    const QString properties = PdfTool("pdfinfo", {QString::fromStdString(pdf.string())});
+    EXPECT_TRUE(properties.contains(QRegularExpression("Creator: +" + tool)));
+    EXPECT_TRUE(properties.contains(QRegularExpression("Title: +.*" + tool)));
+
+    const int pages = record.count("Page ");
+    ASSERT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfText(pdf, page);
+        EXPECT_TRUE(text.contains("axis2.dcf · SHA-256 " + checksum.left(16)));
+        EXPECT_TRUE(text.contains(QString("Page %1 of %2").arg(page).arg(pages)));
+    }
+    EXPECT_TRUE(PdfText(pdf, pages).contains("Order of writing to the device"));
+}
+
+/// A record of a file whose signatures are not all right says so at its top; in German, all of it
+/// is German.
+TEST_F(DcfWindowTest, Report_NotSignedYet_SaysItIsNotValidInTheWindowsLanguage) {
+    std::string text = ReadText(dcf);
+    text.replace(text.find("ParameterValue=0xBB6D"), 21, "ParameterValue=0xBB6E");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::filesystem::path pdf = dcf.parent_path() / "record.pdf";
+    window->ConfigurationFile->SaveReport(pdf);
+    EXPECT_TRUE(PdfText(pdf, 1).contains(
+        "Not valid for commissioning: Safety position - 61FF/01 mismatch"));
+
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    window->ConfigurationFile->SaveReport(pdf);
+    const QString german = PdfText(pdf);
+    for (const char* expected : {"Inbetriebnahmeprotokoll", "Nicht gültig für die Inbetriebnahme",
+                                 "Geprüft von", "Seite 1 von"}) {
+        EXPECT_TRUE(german.contains(QString::fromUtf8(expected))) << expected;
+    }
 }
 
 /// With German chosen, Qt's own buttons speak German too, and English again after.

@@ -58,7 +58,7 @@ void PhotographResults(TForm1& window, const std::filesystem::path& file, const 
         results.grab().save(QDir(folder).filePath("results-" + language + ".png"));
     }
     WriteDcfReport(QDir(folder).filePath("report-" + language + ".pdf").toStdU16String(),
-                   {file, document.Text(), DcfNodeId(document, std::nullopt), &checks, names});
+                   {file, &document, DcfNodeId(document, std::nullopt), &checks, names});
 }
 
 } // namespace

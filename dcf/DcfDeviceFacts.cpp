@@ -1,0 +1,42 @@
+#include "DcfDeviceFacts.h"
+
+#include "DcfKeys.h"
+
+#include <array>
+#include <span>
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kDeviceKeys{"VendorName", "VendorNumber", "ProductName",
+                                                      "ProductNumber", "RevisionNumber"};
+constexpr std::array<std::string_view, 3> kCommissioningKeys{"NodeName", kNodeIdKey, "Baudrate"};
+
+/// The keys the section gives, in the order asked for; the first spelling of a section that the
+/// file has counts.
+template <std::size_t N>
+std::vector<DcfFact> FactsOf(const DcfDocument& document,
+                             std::span<const std::string_view> sections,
+                             const std::array<std::string_view, N>& keys) {
+    std::vector<DcfFact> facts;
+    for (const std::string_view name : sections) {
+        const DcfSection* section = document.FindSection(name);
+        if (section == nullptr) {
+            continue;
+        }
+        for (const std::string_view key : keys) {
+            if (const DcfKey* found = DcfDocument::FindKey(*section, key)) {
+                facts.push_back({key, std::string(DcfDocument::Value(*found))});
+            }
+        }
+        break;
+    }
+    return facts;
+}
+
+} // namespace
+
+DcfDeviceFacts ReadDeviceFacts(const DcfDocument& document) {
+    constexpr std::array<std::string_view, 1> kDeviceInfo{"DeviceInfo"};
+    return {FactsOf(document, kDeviceInfo, kDeviceKeys),
+            FactsOf(document, kCommissioningSections, kCommissioningKeys)};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DcfDocument.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One key of the file that names the device or its place in the network, as the file gives it.
+struct DcfFact {
+    std::string_view key;
+    std::string value;
+
+    friend bool operator==(const DcfFact&, const DcfFact&) = default;
+};
+
+/// What a commissioning record says of the device besides its signatures.
+struct DcfDeviceFacts {
+    /// From [DeviceInfo]: vendor name and number, product name and number, revision, in this
+    /// order, those the file gives.
+    std::vector<DcfFact> device;
+    /// From the commissioning section: node name, node-ID and baud rate, those the file gives.
+    std::vector<DcfFact> commissioning;
+};
+
+DcfDeviceFacts ReadDeviceFacts(const DcfDocument& document);
