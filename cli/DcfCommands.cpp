@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "JsonText.h"
 #include "common/PrintableText.h"
+#include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
 #include "dcf/DcfRewrite.h"
@@ -37,12 +38,15 @@ std::string FileText(const std::filesystem::path& path) {
 struct ReadFile {
     FileStamp stamp;
     DcfDocument document;
+    /// The SHA-256 digest of the file's bytes, where it was read in pieces to be checked.
+    std::string sha256;
 
     FileAsRead AsRead() const { return {stamp, document.Text()}; }
 };
 
-/// How much of a file a command holds: the whole text to sign it, the kept sections to check it.
-enum class Holding { WholeText, KeptSections };
+/// How much of a file a command holds: the whole text to sign it, the kept sections to check it,
+/// and their digest too for a record's facts.
+enum class Holding { WholeText, KeptSections, KeptSectionsAndDigest };
 
 /// The file, when it is a device configuration file; else nothing, and stderr says why. What
 /// it gives twice is a warning there.
@@ -50,15 +54,19 @@ std::optional<ReadFile> Read(const std::filesystem::path& path, DcfProfile profi
                              std::ostream& err) {
     std::optional<DcfDocument> document;
     FileBytes file;
+    std::string sha256;
     if (holding == Holding::WholeText) {
         file = ReadDcfFile(path);
         if (file.outcome == ReadOutcome::Read) {
             document.emplace(std::move(file.bytes), InterestOf(profile));
         }
     } else {
-        DcfFileSections sections = ReadDcfFileSections(path, InterestOf(profile));
+        DcfFileSections sections = ReadDcfFileSections(
+            path, InterestOf(profile),
+            holding == Holding::KeptSectionsAndDigest ? DcfDigest::Sha256 : DcfDigest::None);
         file = std::move(sections.file);
         document = std::move(sections.document);
+        sha256 = std::move(sections.sha256);
     }
     if (!document) {
         err << kProgram << ": cannot read " << FileText(path) << ": "
@@ -74,7 +82,7 @@ std::optional<ReadFile> Read(const std::filesystem::path& path, DcfProfile profi
     for (const std::string& warning : DcfWarnings(*document)) {
         err << kProgram << ": warning: " << FileText(path) << ": " << warning << '\n';
     }
-    return ReadFile{file.stamp, std::move(*document)};
+    return ReadFile{file.stamp, std::move(*document), std::move(sha256)};
 }
 
 std::string SignatureOrNone(const std::optional<std::uint16_t>& signature) {
@@ -123,23 +131,55 @@ std::string ConfigurationValidJson(const DcfConfigurationValid& valid) {
            (valid.Valid() ? "true" : "false") + "}";
 }
 
-std::string CheckJson(const std::filesystem::path& path, std::span<const DcfSignatureCheck> checks,
-                      const std::optional<DcfConfigurationValid>& valid) {
-    std::string json = R"({"file":)" + Quoted(FileName(path)) + R"(,"signatures":[)";
-    for (const DcfSignatureCheck& check : checks) {
-        json += (&check == &checks.front() ? "" : ",");
-        json += R"({"name":)" + Quoted(check.name) + R"(,"object":)" +
-                Quoted(ObjectText(check.entry)) + R"(,"sub":)" + std::to_string(check.entry.sub) +
-                R"(,"stored":)" + JsonSignature(check.stored) + R"(,"computed":)" +
-                JsonSignature(check.computed) + R"(,"status":)" +
-                Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
-                (check.message.empty() ? "null" : Quoted(check.message)) + "}";
-    }
-    json += "]";
-    if (valid) {
-        json += R"(,"configurationValid":)" + ConfigurationValidJson(*valid);
+/// {"VendorName":"Ombrix GmbH",...}: the keys as the file gives them.
+std::string FactsJson(const std::vector<DcfFact>& facts) {
+    std::string json = "{";
+    for (const DcfFact& fact : facts) {
+        json += (&fact == &facts.front() ? "" : ",") + Quoted(std::string(fact.key)) + ":" +
+                Quoted(fact.value);
     }
     return json + "}";
+}
+
+/// Each parameter a signature of the sensor covers, with its value where the file gives one.
+std::string ParametersJson(const DcfSignatureCheck& check) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
+        const FieldRule& field = check.layout->fields[i];
+        const auto& value = i < check.values.size() ? check.values[i] : std::nullopt;
+        json += std::string(i == 0 ? "" : ",") + R"({"name":)" + Quoted(std::string(field.name)) +
+                R"(,"object":)" + Quoted(ObjectText(field.entry)) + R"(,"sub":)" +
+                std::to_string(field.entry.sub) + R"(,"value":)" +
+                (value ? Quoted(HexText(*value)) : "null") + "}";
+    }
+    return json + "]";
+}
+
+std::string SignatureJson(const DcfSignatureCheck& check) {
+    return R"({"name":)" + Quoted(check.name) + R"(,"object":)" + Quoted(ObjectText(check.entry)) +
+           R"(,"sub":)" + std::to_string(check.entry.sub) + R"(,"stored":)" +
+           JsonSignature(check.stored) + R"(,"computed":)" + JsonSignature(check.computed) +
+           R"(,"status":)" + Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
+           (check.message.empty() ? "null" : Quoted(check.message)) +
+           (check.layout != nullptr ? R"(,"parameters":)" + ParametersJson(check) : "") + "}";
+}
+
+/// What a commissioning record states of the file, for a build pipeline: the tool, the file and
+/// its digest, the device and its node, each signature with its parameters and verdict, 13FEh.
+std::string CheckJson(const DcfCommand& command, const ReadFile& read,
+                      std::span<const DcfSignatureCheck> checks,
+                      const DcfConfigurationValid& valid) {
+    const DcfDeviceFacts facts = ReadDeviceFacts(read.document);
+    const std::optional<int> nodeId = DcfNodeId(read.document, command.nodeId);
+    std::string json = R"({"file":)" + Quoted(FileName(command.file)) + R"(,"tool":)" +
+                       Quoted(std::string(kProgram) + " " + KVX_VERSION) + R"(,"sha256":)" +
+                       Quoted(read.sha256) + R"(,"device":)" + FactsJson(facts.device) +
+                       R"(,"node":)" + FactsJson(facts.commissioning) + R"(,"nodeId":)" +
+                       (nodeId ? std::to_string(*nodeId) : "null") + R"(,"signatures":[)";
+    for (const DcfSignatureCheck& check : checks) {
+        json += (&check == &checks.front() ? "" : ",") + SignatureJson(check);
+    }
+    return json + R"(],"configurationValid":)" + ConfigurationValidJson(valid) + "}";
 }
 
 void PrintCheck(const DcfCommand& command, std::span<const DcfSignatureCheck> checks,
@@ -226,21 +266,21 @@ FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, const F
 
 int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     const std::optional<ReadFile> read =
-        Read(command.file, command.profile, Holding::KeptSections, err);
+        Read(command.file, command.profile,
+             command.json ? Holding::KeptSectionsAndDigest : Holding::KeptSections, err);
     if (!read) {
         return kExitUsage;
     }
     const std::vector<DcfSignatureCheck> checks =
         CheckProfile(read->document, command.profile, command.nodeId);
-    // The SRDOs of any device: whether the device is told to use them is worth knowing beside.
-    std::optional<DcfConfigurationValid> valid;
-    if (command.profile == DcfProfile::Cia304) {
-        valid = ConfigurationValidOf(read->document, command.nodeId);
-    }
+    const DcfConfigurationValid valid = ConfigurationValidOf(read->document, command.nodeId);
     if (command.json) {
-        out << CheckJson(command.file, checks, valid) << '\n';
+        out << CheckJson(command, *read, checks, valid) << '\n';
     } else {
-        PrintCheck(command, checks, valid, out);
+        // The SRDOs of any device: whether the device is told to use them is worth knowing beside.
+        PrintCheck(command, checks,
+                   command.profile == DcfProfile::Cia304 ? std::optional(valid) : std::nullopt,
+                   out);
     }
     return AllRight(checks, command.requireAll) ? kExitOk : kExitBatchLineFailed;
 }

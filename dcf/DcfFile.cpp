@@ -1,17 +1,27 @@
 #include "DcfFile.h"
 
+#include "common/Sha256.h"
+
 FileBytes ReadDcfFile(const std::filesystem::path& path) {
     return ReadRegularFile(path, kDcfSizeLimit);
 }
 
-DcfFileSections ReadDcfFileSections(const std::filesystem::path& path,
-                                    const DcfInterest& interest) {
+DcfFileSections ReadDcfFileSections(const std::filesystem::path& path, const DcfInterest& interest,
+                                    DcfDigest digest) {
     DcfDocument::PieceReader reader(interest);
+    Sha256 sha256;
     DcfFileSections read;
-    read.file = ReadRegularFileInPieces(path, kDcfSizeLimit,
-                                        [&reader](std::string_view piece) { reader.Feed(piece); });
+    read.file = ReadRegularFileInPieces(path, kDcfSizeLimit, [&](std::string_view piece) {
+        reader.Feed(piece);
+        if (digest == DcfDigest::Sha256) {
+            sha256.Feed(piece);
+        }
+    });
     if (read.file.outcome != ReadOutcome::Read) {
         return read;
+    }
+    if (digest == DcfDigest::Sha256) {
+        read.sha256 = sha256.HexDigest();
     }
     if (reader.Finish()) {
         const FileBytes again = ReadRegularFileInPieces(

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// Larger than any device configuration file; a bigger file is not one.
@@ -21,14 +22,21 @@ struct DcfFileSections {
     FileBytes file;
     /// Present when the file was read.
     std::optional<DcfDocument> document;
+    /// The SHA-256 digest of the bytes read, in lower-case hexadecimal, which identifies the file
+    /// in a record; empty when the file was not read or the digest not asked for.
+    std::string sha256;
 };
+
+/// Whether a read also takes the digest of the file's bytes, which costs several times the read.
+enum class DcfDigest { None, Sha256 };
 
 /// Reads the file piece by piece into a document of the sections of interest, so that checking
 /// a file of any size takes little memory. Where the file repeats a section that is not kept, it
 /// is read a second time to find where that section first stood; a file that changed meanwhile
 /// is refused (Changed).
 DcfFileSections ReadDcfFileSections(const std::filesystem::path& path,
-                                    const DcfInterest& interest = SignatureInterest());
+                                    const DcfInterest& interest = SignatureInterest(),
+                                    DcfDigest digest = DcfDigest::None);
 
 /// Permissions of a configuration file that a write creates, where nothing else says.
 inline constexpr std::filesystem::perms kNewDcfPermissions =

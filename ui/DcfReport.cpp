@@ -2,6 +2,7 @@
 
 #include "QtText.h"
 #include "common/Exception.h"
+#include "common/Sha256.h"
 #include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
@@ -13,7 +14,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QPageSize>
 #include <QPainter>
@@ -51,10 +51,7 @@ QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
 }
 
 QString Checksum(std::string_view bytes) {
-    return QCryptographicHash::hash(
-               QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-               QCryptographicHash::Sha256)
-        .toHex();
+    return QString::fromStdString(Sha256Hex(bytes));
 }
 
 /// "VendorName Ombrix GmbH, VendorNumber 0x000004A7, ..." as the file gives them.

@@ -2,6 +2,7 @@
 
 #include "CliRun.h"
 #include "cli/CommandLine.h"
+#include "common/Sha256.h"
 #include "support/SrdoReference.h"
 
 #include <filesystem>
@@ -69,6 +70,24 @@ TEST_F(DcfCommandsTest, CheckJson_OneObjectInTabOrder) {
     EXPECT_EQ(srdo1["status"], "mismatch");
     EXPECT_TRUE(srdo1["message"].is_null());
     EXPECT_EQ(json["signatures"][3]["name"], "speed");
+}
+
+/// The record's facts for a build pipeline: the tool, the file's SHA-256 (that of its bytes, as
+/// sha256sum gives it), the device and its node, each parameter's value and 13FE.
+TEST_F(DcfCommandsTest, CheckJson_CarriesTheRecordsFacts) {
+    const nlohmann::json json =
+        nlohmann::json::parse(RunCli({"check", "--json", file.string()}).out);
+    EXPECT_EQ(json["tool"], std::string("kvx-crc-cli ") + KVX_VERSION);
+    EXPECT_EQ(json["sha256"], Sha256Hex(ReadText(file)));
+    EXPECT_EQ(json["device"]["VendorName"], "Ombrix GmbH");
+    EXPECT_EQ(json["device"]["ProductNumber"], "0x00000406");
+    EXPECT_EQ(json["node"]["NodeName"], "KVX axis 2");
+    EXPECT_EQ(json["nodeId"], 5);
+    const nlohmann::json& cobId1 = json["signatures"][0]["parameters"][3];
+    EXPECT_EQ(cobId1, nlohmann::json::parse(
+                          R"({"name":"cob-id1","object":"1301","sub":5,"value":"0x105"})"));
+    EXPECT_EQ(json["configurationValid"]["value"], "0xA5");
+    EXPECT_EQ(json["configurationValid"]["valid"], true);
 }
 
 /// Only the signature line changes, the file keeps its permissions, and signing again writes
