@@ -1,5 +1,6 @@
 #include "DcfReport.h"
 
+#include "DcfFileReading.h"
 #include "QtText.h"
 #include "common/Exception.h"
 #include "common/Sha256.h"
@@ -78,11 +79,11 @@ QString StateSection(const DcfReportContent& content) {
     QStringList wrong;
     for (std::size_t i = 0; i < content.checks->size(); ++i) {
         const DcfSignatureCheck& check = (*content.checks)[i];
-        if (check.verdict != DcfVerdict::Ok && check.verdict != DcfVerdict::Absent) {
+        if (!SignatureRight(check)) {
             wrong << content.tabNames[i] + " " + VerdictText(check.verdict);
         }
     }
-    const bool valid = wrong.isEmpty();
+    const bool valid = SignaturesRight(*content.checks);
     const QString text = valid ? Text(FileText::ReportAllRight)
                                : Text(FileText::ReportNotValid).arg(wrong.join(", "));
     return QString("<p style=\"color:%1; font-weight:bold\">%2</p>")

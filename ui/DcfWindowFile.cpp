@@ -1,6 +1,7 @@
 #include "DcfWindowFile.h"
 
 #include "ConfigurationWindow.h"
+#include "DcfFileReading.h"
 #include "DcfReport.h"
 #include "DcfResultsDialog.h"
 #include "QtText.h"
@@ -64,39 +65,16 @@ bool CanSign(const DcfChecks& checks) {
 
 /// Whether every signature the text holds checks right.
 bool ChecksRight(const std::string& text) {
-    return std::ranges::all_of(CheckDcf(DcfDocument(text)), [](const DcfSignatureCheck& check) {
-        return check.verdict == DcfVerdict::Ok || check.verdict == DcfVerdict::Absent;
-    });
+    return SignaturesRight(CheckDcf(DcfDocument(text)));
 }
 
-/// The core's messages in the window's language.
 MessageLanguage CoreLanguage() {
-    return LanguageIndex == kGerman ? MessageLanguage::German : MessageLanguage::English;
+    return WindowMessageLanguage();
 }
 
 /// Why a read or write failed, in the window's language.
 QString ProblemText(FileProblem problem) {
     return QString::fromUtf8(DescribeFileProblem(problem, LanguageIndex == kGerman));
-}
-
-/// A configuration file as read, and which file the read saw.
-struct ReadFile {
-    FileStamp stamp;
-    DcfDocument document;
-};
-
-ReadFile ReadDocument(const std::filesystem::path& path) {
-    FileBytes file = ReadDcfFile(path);
-    if (file.outcome != ReadOutcome::Read) {
-        throw Exception(Text(FileText::CannotRead)
-                            .arg(PathText(path), ProblemText(file.problem))
-                            .toStdString());
-    }
-    DcfDocument document(std::move(file.bytes));
-    if (!IsDeviceConfiguration(document)) {
-        Fail(FileText::NotConfiguration, PathText(path));
-    }
-    return {file.stamp, std::move(document)};
 }
 
 /// The tab's values as its record takes them: the fields after their rules.
@@ -287,7 +265,7 @@ void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
 }
 
 void DcfWindowFile::Open(const std::filesystem::path& path) {
-    ReadFile read = ReadDocument(path);
+    ReadConfiguration read = ReadConfigurationFile(path);
     const DcfChecks checks = CheckDcf(read.document, std::nullopt, CoreLanguage());
     replaced_.clear();
     for (const DcfSignatureCheck& check : checks) {
@@ -370,7 +348,7 @@ bool DcfWindowFile::Save() {
     if (path_.empty()) {
         throw Exception(Text(FileText::NoFileOpen).toStdString());
     }
-    const ReadFile read = ReadDocument(path_);
+    const ReadConfiguration read = ReadConfigurationFile(path_);
     const DcfSigning signing = SignedWithFields(window_, read.document);
     CalculationWindow& controls = window_.Fields();
     CalculateCrc(controls);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dcf/DcfCheck.h"
+#include "dcf/DcfDocument.h"
+#include "files/SafeFile.h"
+#include "signature/MessageLanguage.h"
+
+#include <filesystem>
+
+/// A configuration file as read, and which file the read saw.
+struct ReadConfiguration {
+    FileStamp stamp;
+    DcfDocument document;
+};
+
+/// Reads a device configuration file; raises Exception, in the window's language, when it cannot
+/// be read or is none.
+ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path);
+
+/// The core's messages in the window's language.
+MessageLanguage WindowMessageLanguage();
+
+/// The signature checks right, or is absent where the file does not configure it.
+bool SignatureRight(const DcfSignatureCheck& check);
+/// Every signature the file configures checks right.
+bool SignaturesRight(const DcfChecks& checks);
