@@ -2,6 +2,7 @@
 
 #include "DcfFileReading.h"
 #include "QtText.h"
+#include "WindowCaptions.h"
 #include "common/Exception.h"
 #include "common/Sha256.h"
 #include "dcf/DcfDeviceFacts.h"
@@ -103,7 +104,8 @@ QString FileSection(const DcfReportContent& content) {
            "</table>";
 }
 
-QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName) {
+QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName,
+                         const WindowCaptions& captions) {
     QString html = "<h3>" + Escaped(tabName) + " — " +
                    QString::fromStdString(EntryName(check.entry)) +
                    "</h3><table cellpadding=\"3\">" +
@@ -113,8 +115,9 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName)
     for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
         const FieldRule& field = check.layout->fields[i];
         const auto& value = i < check.values.size() ? check.values[i] : std::nullopt;
-        html += Row({QString::fromUtf8(field.name), QString::fromStdString(EntryName(field.entry)),
-                     value ? QString::fromStdString(HexText(*value)) : Text(FileText::NoValue)});
+        html +=
+            Row({captions.FieldLabel(field.edit), QString::fromStdString(EntryName(field.entry)),
+                 value ? QString::fromStdString(HexText(*value)) : Text(FileText::NoValue)});
     }
     html += "</table><p>" + Escaped(Text(FileText::ColumnStored)) + ": " +
             SignatureOrNone(check.stored) + " · " + Escaped(Text(FileText::ColumnComputed)) + ": " +
@@ -155,8 +158,10 @@ QString SignOffSection() {
 QString Html(const DcfReportContent& content) {
     QString html = "<h1>" + Escaped(Text(FileText::ReportTitle)) + "</h1>" + StateSection(content) +
                    FileSection(content);
+    // The parameters as the window names them, in its language.
+    const WindowCaptions captions;
     for (std::size_t i = 0; i < content.checks->size(); ++i) {
-        html += SignatureSection((*content.checks)[i], content.tabNames[i]);
+        html += SignatureSection((*content.checks)[i], content.tabNames[i], captions);
     }
     html += ConfigurationValidSection(content);
     html += "<h3>" + Escaped(Text(FileText::ReportWriteOrder)) + "</h3><ol>";

@@ -287,10 +287,11 @@ TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
     const QString tool = "kvx-crc " KVX_VERSION;
     for (const QString& expected :
          {QString("Commissioning record"), QString("All signatures right"), tool,
-          QString::fromLatin1(checksum), QString("VendorName Ombrix GmbH"),
-          QString("ProductName KVX"), QString("NodeName KVX axis 2"), QString("0x4A1E"),
-          QString("0xB5BA"), QString("0xBB6D"), QString("0x5806"), QString("valid (13FE): 0xA5"),
-          QString("Prepared by"), QString("Checked by"), QString("Signature")}) {
+          QString("Information direction"), QString::fromLatin1(checksum),
+          QString("VendorName Ombrix GmbH"), QString("ProductName KVX"),
+          QString("NodeName KVX axis 2"), QString("0x4A1E"), QString("0xB5BA"), QString("0xBB6D"),
+          QString("0x5806"), QString("valid (13FE): 0xA5"), QString("Prepared by"),
+          QString("Checked by"), QString("Signature")}) {
         EXPECT_TRUE(record.contains(expected)) << expected.toStdString();
     }
     EXPECT_TRUE(record.contains(
@@ -326,7 +327,7 @@ TEST_F(DcfWindowTest, Report_NotSignedYet_SaysItIsNotValidInTheWindowsLanguage) 
     window->ConfigurationFile->SaveReport(pdf);
     const QString german = PdfText(pdf);
     for (const char* expected : {"Inbetriebnahmeprotokoll", "Nicht gültig für die Inbetriebnahme",
-                                 "Geprüft von", "Seite 1 von"}) {
+                                 "Geprüft von", "Seite 1 von", "Informationsrichtung"}) {
         EXPECT_TRUE(german.contains(QString::fromUtf8(expected))) << expected;
     }
 }
