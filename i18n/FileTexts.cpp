@@ -13,7 +13,7 @@ struct Texts {
 };
 
 /// In the order of FileText.
-constexpr std::array<Texts, 71> kTexts{{
+constexpr std::array<Texts, 72> kTexts{{
     {u"Gerätekonfiguration öffnen", u"Open device configuration"},
     {u"Gerätekonfiguration (*.dcf *.eds)", u"Device configuration (*.dcf *.eds)"},
     {u"Signaturen der Gerätekonfiguration", u"Signatures of the device configuration"},
@@ -116,6 +116,7 @@ constexpr std::array<Texts, 71> kTexts{{
     {u"Speichern", u"Save"},
     {u"Schreibt die Felder und ihre Signaturen in die Datei, nach Rückfrage (Strg+S)",
      u"Writes the fields and their signatures into the file, once you confirm (Ctrl+S)"},
+    {u"%1 – Felder geändert, nicht gespeichert", u"%1 – fields edited, not saved"},
     {u"Das Protokoll ist in %1 gespeichert.", u"The record is saved in %1."},
     {u"Werkzeug", u"Tool"},
     {u"Gerät", u"Device"},

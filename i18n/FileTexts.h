@@ -85,6 +85,8 @@ enum class FileText {
     FileBoxOpenToolTip,
     FileBoxSave,
     FileBoxSaveToolTip,
+    /// %1 the file's name, while the fields have been edited since it was opened or saved.
+    FileBoxEdited,
     /// %1 the record's file.
     ReportSaved,
     /// The record's head: the tool, the device, the commissioning section.

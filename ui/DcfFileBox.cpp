@@ -39,13 +39,23 @@ DcfFileBox::DcfFileBox(QWidget* parent)
 
 void DcfFileBox::ShowFile(const std::filesystem::path& path) {
     path_ = path;
+    edited_ = false;
+    // Where the window system shows the file a window holds (macOS), it shows this one.
+    window()->setWindowFilePath(QString::fromStdU16String(path.u16string()));
+    ShowTexts();
+}
+
+void DcfFileBox::ShowEdited() {
+    edited_ = !path_.empty();
     ShowTexts();
 }
 
 void DcfFileBox::ShowTexts() {
     setTitle(Text(FileText::FileBoxTitle));
+    const QString name = QString::fromStdU16String(path_.filename().u16string());
     name_->setText(path_.empty() ? Text(FileText::FileBoxNone)
-                                 : QString::fromStdU16String(path_.filename().u16string()));
+                   : edited_     ? Text(FileText::FileBoxEdited).arg(name)
+                                 : name);
     name_->setToolTip(QString::fromStdU16String(path_.u16string()));
     open_->setText(Text(FileText::FileBoxOpen));
     open_->setToolTip(Text(FileText::FileBoxOpenToolTip));

@@ -14,8 +14,11 @@ class DcfFileBox : public QGroupBox {
 public:
     explicit DcfFileBox(QWidget* parent);
 
-    /// Shows the file's name, its full path as the tooltip; an empty path: no file open.
+    /// Shows the file's name, its full path as the tooltip; an empty path: no file open. The
+    /// fields hold what the file holds.
     void ShowFile(const std::filesystem::path& path);
+    /// The user has edited a field since the file was opened or saved: marked so until then.
+    void ShowEdited();
     /// The texts in the window's language.
     void ShowTexts();
 
@@ -28,4 +31,5 @@ private:
     QPushButton* open_;
     QPushButton* save_;
     std::filesystem::path path_;
+    bool edited_ = false;
 };

@@ -273,7 +273,7 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     }
     path_ = path;
     opened_.emplace(std::move(read.document));
-    emit fileOpened();
+    emit fileShown();
     CalculateCrc(window_.Fields());
     ShowResults(checks);
 }
@@ -355,6 +355,7 @@ bool DcfWindowFile::Save() {
     if (signing.changes.empty()) {
         Inform(&window_.DialogParent(), Text(FileText::NothingToSave));
         opened_.emplace(std::string(read.document.Text()));
+        emit fileShown();
         return true;
     }
     if (!Confirmed(window_, path_, signing.changes, replaced_,
@@ -375,6 +376,7 @@ bool DcfWindowFile::Save() {
         throw Exception(Text(text).arg(PathText(path_), ProblemText(problem)).toStdString());
     }
     opened_.emplace(signing.text.Joined());
+    emit fileShown();
     Inform(&window_.DialogParent(),
            Text(ChecksRight(signing.text.Joined()) ? FileText::SavedAndChecked
                                                    : FileText::SavedNotAllRight)

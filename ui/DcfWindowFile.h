@@ -50,8 +50,8 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 signals:
-    /// Another file is open now: Path() names it.
-    void fileOpened();
+    /// A file is open now, or was saved: Path() names it, and the fields hold what it holds.
+    void fileShown();
 
 private:
     /// Shows the file's values of one tab in its fields, marking the fields whose value the device

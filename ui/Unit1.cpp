@@ -287,6 +287,11 @@ void TForm1::createFileBox() {
             [this] { ReportingExceptions([this] { ConfigurationFile->OpenChosen(); }); });
     connect(ConfigurationFileBox, &DcfFileBox::saveRequested, this,
             [this] { ReportingExceptions([this] { ConfigurationFile->Save(); }); });
-    connect(ConfigurationFile, &DcfWindowFile::fileOpened, ConfigurationFileBox,
+    connect(ConfigurationFile, &DcfWindowFile::fileShown, ConfigurationFileBox,
             [this] { ConfigurationFileBox->ShowFile(ConfigurationFile->Path()); });
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (!edit->isReadOnly()) {
+            connect(edit, &QLineEdit::textEdited, ConfigurationFileBox, &DcfFileBox::ShowEdited);
+        }
+    }
 }

@@ -386,6 +386,7 @@ TEST_F(DcfWindowTest, OptionsTab_ShowsTheFileAndItsButtonsOpenAndSave) {
     ASSERT_TRUE(save->isEnabled());
 
     TypeInto(window->Edit2, "0x32");
+    EXPECT_EQ(name->text(), "axis2.dcf – fields edited, not saved");
     window->PageControl1->setCurrentIndex(4);
     const QStringList texts =
         Answering({Press(QMessageBox::No)}, [save] { QTest::mouseClick(save, Qt::LeftButton); });
@@ -395,6 +396,9 @@ TEST_F(DcfWindowTest, OptionsTab_ShowsTheFileAndItsButtonsOpenAndSave) {
     window->ComboBox1->setCurrentIndex(0);
     window->ComboBox1Change(window->ComboBox1);
     EXPECT_EQ(save->text(), "Speichern");
+    EXPECT_EQ(name->text(), QString::fromUtf8("axis2.dcf – Felder geändert, nicht gespeichert"));
+    Answering({Press(QMessageBox::Yes), Dismiss},
+              [save] { QTest::mouseClick(save, Qt::LeftButton); });
     EXPECT_EQ(name->text(), "axis2.dcf");
 }
 
