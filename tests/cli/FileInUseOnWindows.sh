@@ -17,12 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-export WINEPREFIX=${WINEPREFIX:-$(dirname "$windows")/wine}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-mkdir -p "$WINEPREFIX/home"
+source "$here/WineConsole.sh"
 export HOME=$WINEPREFIX/home
 
 x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra -Werror -o "$work/FileInUse.exe" \

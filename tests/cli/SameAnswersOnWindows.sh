@@ -17,13 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# Console only: no display, no Mono or Gecko to offer, no menu entries, nothing in the home folder.
-export WINEPREFIX=${WINEPREFIX:-$(dirname "$windows")/wine}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-mkdir -p "$WINEPREFIX/home"
+source "$(dirname "$0")/WineConsole.sh"
 run_windows() { HOME="$WINEPREFIX/home" "$wine" "$windows" "$@"; }
 
 # Root may write a read-only file on Linux, which nobody may on Windows: the Linux program runs
