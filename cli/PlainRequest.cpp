@@ -120,50 +120,60 @@ bool FindFields(std::span<const GivenField> fields, SignatureRequest& request) {
     return true;
 }
 
-} // namespace
-
-bool ReadPlainRequest(std::string_view text, bool lenientByDefault, SignatureRequest& request) {
-    PlainLine line(text);
+/// What a request line has given so far; each key may come once.
+struct PlainMembers {
     std::string_view tab;
     bool tabGiven = false;
     bool fieldsGiven = false;
     bool lenientGiven = false;
-    bool lenient = lenientByDefault;
+    bool lenient = false;
     std::array<GivenField, kMostFields> fields;
     std::size_t fieldCount = 0;
+};
+
+/// One "key": value of the request; false for a key that is unknown or given twice, or a value
+/// of the wrong kind.
+bool TakeMember(PlainLine& line, PlainMembers& members) {
+    std::string_view key;
+    if (!line.TakeString(key) || !line.Take(':')) {
+        return false;
+    }
+    if (key == "tab" && !members.tabGiven) {
+        members.tabGiven = line.TakeString(members.tab);
+        return members.tabGiven;
+    }
+    if (key == "fields" && !members.fieldsGiven) {
+        members.fieldsGiven = true;
+        return TakeFields(line, members.fields, members.fieldCount);
+    }
+    if (key == "lenient" && !members.lenientGiven) {
+        members.lenientGiven = true;
+        members.lenient = line.TakeWord("true");
+        return members.lenient || line.TakeWord("false");
+    }
+    return false;
+}
+
+} // namespace
+
+bool ReadPlainRequest(std::string_view text, bool lenientByDefault, SignatureRequest& request) {
+    PlainLine line(text);
+    PlainMembers members;
+    members.lenient = lenientByDefault;
     if (!line.Take('{')) {
         return false;
     }
     do {
-        std::string_view key;
-        if (!line.TakeString(key) || !line.Take(':')) {
-            return false;
-        }
-        if (key == "tab" && !tabGiven) {
-            tabGiven = line.TakeString(tab);
-            if (!tabGiven) {
-                return false;
-            }
-        } else if (key == "fields" && !fieldsGiven) {
-            fieldsGiven = true;
-            if (!TakeFields(line, fields, fieldCount)) {
-                return false;
-            }
-        } else if (key == "lenient" && !lenientGiven) {
-            lenientGiven = true;
-            lenient = line.TakeWord("true");
-            if (!lenient && !line.TakeWord("false")) {
-                return false;
-            }
-        } else {
+        if (!TakeMember(line, members)) {
             return false;
         }
     } while (line.Take(','));
-    if (!line.Take('}') || !line.AtEnd() || !tabGiven) {
+    if (!line.Take('}') || !line.AtEnd() || !members.tabGiven) {
         return false;
     }
-    request.layout = FindLayoutByName(tab);
+    request.layout = FindLayoutByName(members.tab);
     request.texts.clear();
-    request.lenient = lenient;
-    return request.layout != nullptr && FindFields(std::span(fields).first(fieldCount), request);
+    request.lenient = members.lenient;
+    return request.layout != nullptr &&
+           FindFields(std::span(members.fields).first(members.fieldCount), request);
 }

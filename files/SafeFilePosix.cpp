@@ -555,6 +555,36 @@ FileProblem CreateFile(const std::filesystem::path& path, const FileContent& byt
 
 namespace {
 
+/// Opens the existing file at path to be written, as file (its status from lstat) describes it:
+/// a regular file with one name, the caller's own where the rules ask, that someone may write.
+/// It is opened for writing even when it is to be replaced, so that a file its owner made
+/// read-only keeps its content, as on Windows; and for reading too where allowed, to compare it
+/// with what the caller read and to find what a write in place must change.
+FileProblem OpenToWrite(const std::filesystem::path& path, const WriteRules& rules, Descriptor& fd,
+                        struct stat& file) {
+    if (const FileProblem problem = ProblemOfFile(file); problem != FileProblem::None) {
+        return problem;
+    }
+    if (rules.ownFileOnly && file.st_uid != ::geteuid()) {
+        return FileProblem::OtherOwner;
+    }
+    // A file that nobody may write is read-only, for root too, as Windows has it.
+    if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return FileProblem::PermissionDenied;
+    }
+    fd.Reset(::open(path.c_str(), O_RDWR | kOpenFlags));
+    if (!fd.Valid() && errno == EACCES && !rules.read) {
+        fd.Reset(::open(path.c_str(), O_WRONLY | kOpenFlags));
+    }
+    if (!fd.Valid()) {
+        return ProblemOf(errno);
+    }
+    if (::fstat(fd.Get(), &file) != 0 || ProblemOfFile(file) != FileProblem::None) {
+        return FileProblem::NotRegular;
+    }
+    return FileProblem::None;
+}
+
 /// Opens the regular file at path for reading, fd its descriptor and file its status; the
 /// outcome and problem say why not.
 FileBytes OpenToRead(const std::filesystem::path& path, std::size_t limit, int& fd,
@@ -636,28 +666,10 @@ FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileCont
     if (::lstat(path.c_str(), &file) != 0) {
         return errno == ENOENT ? CreateFile(path, bytes, rules) : ProblemOf(errno);
     }
-    if (const FileProblem problem = ProblemOfFile(file); problem != FileProblem::None) {
+    Descriptor fd(-1);
+    if (const FileProblem problem = OpenToWrite(path, rules, fd, file);
+        problem != FileProblem::None) {
         return problem;
-    }
-    if (rules.ownFileOnly && file.st_uid != ::geteuid()) {
-        return FileProblem::OtherOwner;
-    }
-    // A file that nobody may write is read-only, for root too, as Windows has it.
-    if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        return FileProblem::PermissionDenied;
-    }
-    // Opened for writing even when it is to be replaced: a file its owner made read-only keeps
-    // its content, as on Windows. Reading too where allowed, to compare it with what the caller
-    // read and to find what a write in place must change.
-    Descriptor fd(::open(path.c_str(), O_RDWR | kOpenFlags));
-    if (!fd.Valid() && errno == EACCES && !rules.read) {
-        fd.Reset(::open(path.c_str(), O_WRONLY | kOpenFlags));
-    }
-    if (!fd.Valid()) {
-        return ProblemOf(errno);
-    }
-    if (::fstat(fd.Get(), &file) != 0 || ProblemOfFile(file) != FileProblem::None) {
-        return FileProblem::NotRegular;
     }
     const LastCheck unchanged = [&] {
         if (!rules.read) {
