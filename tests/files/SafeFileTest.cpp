@@ -4,10 +4,10 @@
 
 #include "files/SafeFile.h"
 
-#include "SettingsFolder.h"
 #include "files/InPlaceChange.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFolder.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,9 +1,9 @@
 // Whether a write replaces the file or updates it in place depends on who owns it and whether the
 // folder is sticky, as /var/tmp is. Giving a file to another user needs root.
 
-#include "SettingsFolder.h"
 #include "files/SafeFile.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsFolder.h"
 #include "support/WriteStepHooks.h"
 
 #include <cerrno>
