@@ -7,8 +7,8 @@
 #include "common/IniText.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfInteger.h"
-#include "dcf/DcfRewrite.h"
 #include "signature/AcceptedValuesText.h"
+#include "signature/NumberText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -9,6 +9,7 @@
 #include "dcf/DcfRewrite.h"
 #include "dcf/DcfSigning.h"
 #include "dcf/DcfSrdoCheck.h"
+#include "signature/NumberText.h"
 #include "signature/SrdoProfile.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "DcfInteger.h"
 
 #include "common/IniText.h"
+#include "signature/NumberText.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -94,12 +94,8 @@ std::optional<std::int64_t> NodeIdOffset(std::string_view text) {
 /// A formula's added number as that formula writes its own: hexadecimal after "0x", or decimal.
 std::string OffsetText(std::int64_t offset, std::string_view formulaNumber) {
     const std::string_view digits = TrimBlanks(formulaNumber);
-    if (digits.starts_with("0x") || digits.starts_with("0X")) {
-        char text[32];
-        std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
-        return text;
-    }
-    return std::to_string(offset);
+    return digits.starts_with("0x") || digits.starts_with("0X") ? HexText(offset)
+                                                                : std::to_string(offset);
 }
 
 } // namespace

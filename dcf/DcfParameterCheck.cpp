@@ -5,6 +5,7 @@
 #include "DcfRewrite.h"
 #include "common/PrintableText.h"
 #include "signature/AcceptedValuesText.h"
+#include "signature/NumberText.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "DcfParameterWrites.h"
 
+#include "signature/NumberText.h"
+
 #include <algorithm>
 
 namespace {

@@ -213,17 +213,6 @@ DcfEditedText Rewriter::Apply() const {
 
 } // namespace
 
-std::string HexText(std::int64_t value, int width) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%0*llX", width, static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string SignatureText(std::uint16_t signature) {
-    const std::u16string text = FormatSignatureHex(signature);
-    return std::string(text.begin(), text.end());
-}
-
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,
                           std::optional<int> nodeId, MessageLanguage language) {
     Rewriter rewriter(document, nodeId, language);

@@ -70,9 +70,3 @@ struct DcfRewrite {
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,
                           std::optional<int> nodeId,
                           MessageLanguage language = MessageLanguage::English);
-
-/// "0x" and upper-case hexadecimal digits, at least width of them.
-std::string HexText(std::int64_t value, int width = 0);
-
-/// A signature as the window shows it: "0x" and four upper-case hexadecimal digits.
-std::string SignatureText(std::uint16_t signature);

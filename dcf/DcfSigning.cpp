@@ -1,5 +1,7 @@
 #include "DcfSigning.h"
 
+#include "signature/NumberText.h"
+
 #include <algorithm>
 #include <span>
 

@@ -2,6 +2,7 @@
 
 #include "DcfParameterCheck.h"
 #include "signature/AcceptedValuesText.h"
+#include "signature/NumberText.h"
 #include "signature/SrdoProfile.h"
 
 #include <algorithm>

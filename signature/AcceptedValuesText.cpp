@@ -1,15 +1,8 @@
 #include "AcceptedValuesText.h"
 
-#include <cstdio>
+#include "NumberText.h"
 
-std::string NumberText(std::int64_t value) {
-    if (value < 0) {
-        return std::to_string(value);
-    }
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(value));
-    return std::to_string(value) + " (" + hex + ")";
-}
+#include <cstdio>
 
 std::string DescribeAcceptedValues(const FieldRule& rule, MessageLanguage language) {
     return DescribeAcceptedValues(rule.accepted, rule.conversion, language);

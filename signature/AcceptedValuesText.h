@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <string>
 
-/// A number as messages show it: "257 (0x101)".
-std::string NumberText(std::int64_t value);
-
 /// The values the field accepts, in words: "odd values from 257 (0x101) to 383 (0x17F)".
 std::string DescribeAcceptedValues(const FieldRule& rule,
                                    MessageLanguage language = MessageLanguage::English);

@@ -8,11 +8,11 @@
 #include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
-#include "dcf/DcfRewrite.h"
 #include "dcf/DcfSrdoCheck.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/FileTexts.h"
 #include "i18n/LanguageTable.h"
+#include "signature/NumberText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

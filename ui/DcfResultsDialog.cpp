@@ -2,9 +2,9 @@
 
 #include "QtText.h"
 #include "dcf/DcfEntries.h"
-#include "dcf/DcfRewrite.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/FileTexts.h"
+#include "signature/NumberText.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -20,6 +20,7 @@
 #include "platform/ErrorReport.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/CalculateCrc.h"
+#include "signature/NumberText.h"
 #include "signature/RecordBuilders.h"
 #include "signature/RecordFromValues.h"
 
