@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::string_view kProgram = "kvx-crc-cli";
 constexpr std::string_view kUsage =
     "usage: kvx-crc-cli [--lenient] [--record | --json] TAB [FIELD=TEXT]...\n"
     "       kvx-crc-cli --batch [--lenient]\n"
@@ -290,7 +289,7 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     return DcfCommand{PathFromUtf8(options.operands[1]),
                       options.profile.value_or(DcfProfile::Kvx),
                       options.nodeId,
-                      options.json,
+                      options.json ? CheckFormat::Json : CheckFormat::Text,
                       PathFromUtf8(options.output.value_or("")),
                       options.requireAll};
 }

@@ -3,6 +3,10 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
+
+/// The program's name, as its messages begin.
+inline constexpr std::string_view kProgram = "kvx-crc-cli";
 
 /// Exit statuses of kvx-crc-cli.
 enum ExitStatus : int {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CheckOutput.h"
 #include "dcf/DcfProfile.h"
 
 #include <filesystem>
@@ -12,7 +13,8 @@ struct DcfCommand {
     DcfProfile profile = DcfProfile::Kvx;
     /// Replaces the file's own node-ID in $NODEID formulas.
     std::optional<int> nodeId;
-    bool json = false;
+    /// check: how the findings are shown.
+    CheckFormat format = CheckFormat::Text;
     /// sign: where the signed file goes; the file itself when empty.
     std::filesystem::path output;
     /// check: an absent signature fails the check as well.

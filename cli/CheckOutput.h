@@ -1,0 +1,37 @@
+#pragma once
+
+#include "dcf/DcfCheck.h"
+#include "dcf/DcfDocument.h"
+#include "dcf/DcfProfile.h"
+#include "dcf/DcfSrdoCheck.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+
+/// How kvx-crc-cli check shows what it found.
+enum class CheckFormat {
+    /// A line per signature, for a person.
+    Text,
+    /// One JSON object with what a commissioning record states, for a build pipeline.
+    Json,
+};
+
+/// What a check of one file found.
+struct CheckFindings {
+    std::filesystem::path file;
+    DcfProfile profile = DcfProfile::Kvx;
+    const DcfDocument* document = nullptr;
+    /// The SHA-256 digest of the file's bytes, which the JSON output carries.
+    std::string sha256;
+    /// The node-ID given for $NODEID formulas, over the file's own.
+    std::optional<int> givenNodeId;
+    std::span<const DcfSignatureCheck> checks;
+    DcfConfigurationValid configurationValid;
+};
+
+/// The text shows 13FEh for the SRDOs of any device, where it tells whether they are used; the
+/// JSON object always carries it.
+void PrintCheck(const CheckFindings& findings, CheckFormat format, std::ostream& out);
