@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Photographs every tab of the window in both languages under Xvfb into build/screenshots, with the
 # results dialog and the commissioning record of the example file with one signature gone stale,
-# and refreshes the pictures the README shows.
+# and refreshes the pictures the README and the user guide show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
