@@ -1,9 +1,6 @@
 #include "DcfFileBox.h"
 
-#include "QtText.h"
-#include "i18n/ApplyLanguage.h"
-#include "i18n/FileTexts.h"
-#include "i18n/LanguageTable.h"
+#include "WindowTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,10 +9,6 @@ namespace {
 
 /// In the free room below the language list, left of the maker's text.
 constexpr QRect kPlace{24, 120, 280, 120};
-
-QString Text(FileText text) {
-    return ToQString(FileTextIn(text, LanguageIndex));
-}
 
 } // namespace
 
@@ -46,20 +39,24 @@ void DcfFileBox::ShowFile(const std::filesystem::path& path) {
 }
 
 void DcfFileBox::ShowEdited() {
-    edited_ = !path_.empty();
+    // Each keystroke comes here; the texts change at the first.
+    if (edited_ || path_.empty()) {
+        return;
+    }
+    edited_ = true;
     ShowTexts();
 }
 
 void DcfFileBox::ShowTexts() {
-    setTitle(Text(FileText::FileBoxTitle));
+    setTitle(WindowText(FileText::FileBoxTitle));
     const QString name = QString::fromStdU16String(path_.filename().u16string());
-    name_->setText(path_.empty() ? Text(FileText::FileBoxNone)
-                   : edited_     ? Text(FileText::FileBoxEdited).arg(name)
+    name_->setText(path_.empty() ? WindowText(FileText::FileBoxNone)
+                   : edited_     ? WindowText(FileText::FileBoxEdited).arg(name)
                                  : name);
     name_->setToolTip(QString::fromStdU16String(path_.u16string()));
-    open_->setText(Text(FileText::FileBoxOpen));
-    open_->setToolTip(Text(FileText::FileBoxOpenToolTip));
-    save_->setText(Text(FileText::FileBoxSave));
-    save_->setToolTip(Text(FileText::FileBoxSaveToolTip));
+    open_->setText(WindowText(FileText::FileBoxOpen));
+    open_->setToolTip(WindowText(FileText::FileBoxOpenToolTip));
+    save_->setText(WindowText(FileText::FileBoxSave));
+    save_->setToolTip(WindowText(FileText::FileBoxSaveToolTip));
     save_->setEnabled(!path_.empty());
 }

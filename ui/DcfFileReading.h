@@ -3,7 +3,6 @@
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfDocument.h"
 #include "files/SafeFile.h"
-#include "signature/MessageLanguage.h"
 
 #include <filesystem>
 
@@ -16,9 +15,6 @@ struct ReadConfiguration {
 /// Reads a device configuration file; raises Exception, in the window's language, when it cannot
 /// be read or is none.
 ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path);
-
-/// The core's messages in the window's language.
-MessageLanguage WindowMessageLanguage();
 
 /// The signature checks right, or is absent where the file does not configure it.
 bool SignatureRight(const DcfSignatureCheck& check);

@@ -3,6 +3,7 @@
 #include "DcfFileReading.h"
 #include "DcfReport.h"
 #include "WindowCaptions.h"
+#include "WindowTexts.h"
 #include "signature/SignatureLayouts.h"
 
 bool WriteDcfRecordOfFile(const std::filesystem::path& dcf, const std::filesystem::path& pdf) {

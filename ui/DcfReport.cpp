@@ -3,6 +3,7 @@
 #include "DcfFileReading.h"
 #include "QtText.h"
 #include "WindowCaptions.h"
+#include "WindowTexts.h"
 #include "common/Exception.h"
 #include "common/Sha256.h"
 #include "dcf/DcfDeviceFacts.h"
@@ -32,10 +33,6 @@ constexpr const char* kTool = "kvx-crc " KVX_VERSION;
 /// Room above and below each page's text, for its head and foot.
 constexpr double kMarginCentimetres = 2.0;
 
-QString Text(FileText text) {
-    return ToQString(FileTextIn(text, LanguageIndex));
-}
-
 QString Escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
@@ -49,7 +46,8 @@ QString Row(const QStringList& cells, const char* cell = "td") {
 }
 
 QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
-    return signature ? QString::fromStdString(SignatureText(*signature)) : Text(FileText::NoValue);
+    return signature ? QString::fromStdString(SignatureText(*signature))
+                     : WindowText(FileText::NoValue);
 }
 
 QString Checksum(std::string_view bytes) {
@@ -62,7 +60,7 @@ QString FactsText(const std::vector<DcfFact>& facts) {
     for (const DcfFact& fact : facts) {
         parts << QString::fromUtf8(fact.key) + " " + QString::fromStdString(fact.value);
     }
-    return parts.isEmpty() ? Text(FileText::NoValue) : parts.join(", ");
+    return parts.isEmpty() ? WindowText(FileText::NoValue) : parts.join(", ");
 }
 
 /// "2026-12-16T17:38:49+01:00": ISO 8601 with the zone's offset, "+00:00" for UTC too.
@@ -85,22 +83,23 @@ QString StateSection(const DcfReportContent& content) {
         }
     }
     const bool valid = SignaturesRight(*content.checks);
-    const QString text = valid ? Text(FileText::ReportAllRight)
-                               : Text(FileText::ReportNotValid).arg(wrong.join(", "));
+    const QString text = valid ? WindowText(FileText::ReportAllRight)
+                               : WindowText(FileText::ReportNotValid).arg(wrong.join(", "));
     return QString("<p style=\"color:%1; font-weight:bold\">%2</p>")
         .arg(valid ? "#1B7F3B" : "#B00020", Escaped(text));
 }
 
-QString FileSection(const DcfReportContent& content) {
+QString FileSection(const DcfReportContent& content, const QString& checksum) {
     const DcfDeviceFacts facts = ReadDeviceFacts(*content.document);
-    return "<table cellpadding=\"3\">" + Row({Text(FileText::ReportTool), kTool}) +
-           Row({Text(FileText::ReportFile), QString::fromStdU16String(content.file.u16string())}) +
-           Row({Text(FileText::ReportChecksum), Checksum(content.document->Text())}) +
-           Row({Text(FileText::ReportDevice), FactsText(facts.device)}) +
-           Row({Text(FileText::ReportNode), FactsText(facts.commissioning)}) +
-           Row({Text(FileText::ReportNodeId),
-                content.nodeId ? QString::number(*content.nodeId) : Text(FileText::NoValue)}) +
-           Row({Text(FileText::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
+    return "<table cellpadding=\"3\">" + Row({WindowText(FileText::ReportTool), kTool}) +
+           Row({WindowText(FileText::ReportFile), PathText(content.file)}) +
+           Row({WindowText(FileText::ReportChecksum), checksum}) +
+           Row({WindowText(FileText::ReportDevice), FactsText(facts.device)}) +
+           Row({WindowText(FileText::ReportNode), FactsText(facts.commissioning)}) +
+           Row({WindowText(FileText::ReportNodeId), content.nodeId
+                                                        ? QString::number(*content.nodeId)
+                                                        : WindowText(FileText::NoValue)}) +
+           Row({WindowText(FileText::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
            "</table>";
 }
 
@@ -109,20 +108,21 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName,
     QString html = "<h3>" + Escaped(tabName) + " — " +
                    QString::fromStdString(EntryName(check.entry)) +
                    "</h3><table cellpadding=\"3\">" +
-                   Row({Text(FileText::ReportParameter), Text(FileText::ColumnObject),
-                        Text(FileText::ReportValue)},
+                   Row({WindowText(FileText::ReportParameter), WindowText(FileText::ColumnObject),
+                        WindowText(FileText::ReportValue)},
                        "th");
     for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
         const FieldRule& field = check.layout->fields[i];
         const auto& value = i < check.values.size() ? check.values[i] : std::nullopt;
         html +=
             Row({captions.FieldLabel(field.edit), QString::fromStdString(EntryName(field.entry)),
-                 value ? QString::fromStdString(HexText(*value)) : Text(FileText::NoValue)});
+                 value ? QString::fromStdString(HexText(*value)) : WindowText(FileText::NoValue)});
     }
-    html += "</table><p>" + Escaped(Text(FileText::ColumnStored)) + ": " +
-            SignatureOrNone(check.stored) + " · " + Escaped(Text(FileText::ColumnComputed)) + ": " +
-            SignatureOrNone(check.computed) + " · " + Escaped(Text(FileText::ColumnVerdict)) +
-            ": <b>" + Escaped(VerdictText(check.verdict)) + "</b></p>";
+    html += "</table><p>" + Escaped(WindowText(FileText::ColumnStored)) + ": " +
+            SignatureOrNone(check.stored) + " · " + Escaped(WindowText(FileText::ColumnComputed)) +
+            ": " + SignatureOrNone(check.computed) + " · " +
+            Escaped(WindowText(FileText::ColumnVerdict)) + ": <b>" +
+            Escaped(VerdictText(check.verdict)) + "</b></p>";
     if (!check.message.empty()) {
         html += "<p>" + Escaped(QString::fromStdString(check.message)) + "</p>";
     }
@@ -132,21 +132,21 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName,
 QString ConfigurationValidSection(const DcfReportContent& content) {
     const DcfConfigurationValid flag = ConfigurationValidOf(*content.document, content.nodeId);
     const QString value =
-        flag.value ? QString::fromStdString(HexText(*flag.value)) : Text(FileText::NoValue);
-    return "<h3>" + Escaped(Text(FileText::ReportConfigurationValid).arg(value)) + "</h3><p>" +
-           Escaped(Text(FileText::ReportValidMeaning)) + "</p>";
+        flag.value ? QString::fromStdString(HexText(*flag.value)) : WindowText(FileText::NoValue);
+    return "<h3>" + Escaped(WindowText(FileText::ReportConfigurationValid).arg(value)) +
+           "</h3><p>" + Escaped(WindowText(FileText::ReportValidMeaning)) + "</p>";
 }
 
 /// The heading of the part that must not be left alone on a page of its own.
 QString SignOffHeading(FileText who) {
-    return "<h3>" + Escaped(Text(who)) + "</h3>";
+    return "<h3>" + Escaped(WindowText(who)) + "</h3>";
 }
 
 QString SignOffSection() {
     QString html;
     for (const FileText who : {FileText::ReportPreparedBy, FileText::ReportCheckedBy}) {
         html += SignOffHeading(who) + "<table cellpadding=\"6\" width=\"100%\">";
-        for (const QString& line : Text(FileText::ReportSignOffLines).split('\n')) {
+        for (const QString& line : WindowText(FileText::ReportSignOffLines).split('\n')) {
             html += "<tr><td width=\"25%\">" + Escaped(line) +
                     "</td><td>______________________________________________</td></tr>";
         }
@@ -155,17 +155,17 @@ QString SignOffSection() {
     return html;
 }
 
-QString Html(const DcfReportContent& content) {
-    QString html = "<h1>" + Escaped(Text(FileText::ReportTitle)) + "</h1>" + StateSection(content) +
-                   FileSection(content);
+QString Html(const DcfReportContent& content, const QString& checksum) {
+    QString html = "<h1>" + Escaped(WindowText(FileText::ReportTitle)) + "</h1>" +
+                   StateSection(content) + FileSection(content, checksum);
     // The parameters as the window names them, in its language.
     const WindowCaptions captions;
     for (std::size_t i = 0; i < content.checks->size(); ++i) {
         html += SignatureSection((*content.checks)[i], content.tabNames[i], captions);
     }
     html += ConfigurationValidSection(content);
-    html += "<h3>" + Escaped(Text(FileText::ReportWriteOrder)) + "</h3><ol>";
-    for (const QString& step : Text(FileText::ReportSteps).split('\n')) {
+    html += "<h3>" + Escaped(WindowText(FileText::ReportWriteOrder)) + "</h3><ol>";
+    for (const QString& step : WindowText(FileText::ReportSteps).split('\n')) {
         html += "<li>" + Escaped(step) + "</li>";
     }
     return html + "</ol>" + SignOffSection();
@@ -189,8 +189,8 @@ int PageOf(const QTextDocument& document, const QTextBlock& block) {
 /// The sign-off blocks never start a page of their own: the order of writing, right before
 /// them, then goes to that page with them.
 void KeepSignOffWithTheText(QTextDocument& document) {
-    const QTextBlock signOff = BlockOf(document, Text(FileText::ReportPreparedBy));
-    const QTextBlock writeOrder = BlockOf(document, Text(FileText::ReportWriteOrder));
+    const QTextBlock signOff = BlockOf(document, WindowText(FileText::ReportPreparedBy));
+    const QTextBlock writeOrder = BlockOf(document, WindowText(FileText::ReportWriteOrder));
     if (!signOff.isValid() || !writeOrder.isValid() ||
         PageOf(document, signOff) == PageOf(document, signOff.previous())) {
         return;
@@ -210,16 +210,14 @@ void DrawHeadAndFoot(QPainter& painter, const QRectF& page, double margin, const
                      Qt::AlignRight | Qt::AlignTop, foot);
 }
 
-/// The document page by page between a head and a foot of each page's own.
-void PrintPages(QPdfWriter& writer, QTextDocument& document, const DcfReportContent& content) {
+/// The document page by page, each with head above it and its number below it.
+void PrintPages(QPdfWriter& writer, QTextDocument& document, const QString& head) {
     QPainter painter(&writer);
     const double margin = kMarginCentimetres / 2.54 * writer.resolution();
     const QRectF page(0, 0, writer.width(), writer.height());
     document.documentLayout()->setPaintDevice(&writer);
     document.setPageSize(QSizeF(page.width(), page.height() - 2 * margin));
     KeepSignOffWithTheText(document);
-    const QString head = QString::fromStdU16String(content.file.filename().u16string()) +
-                         " · SHA-256 " + Checksum(content.document->Text()).left(16) + "…";
     const int pages = document.pageCount();
     const double height = document.pageSize().height();
     for (int index = 0; index < pages; ++index) {
@@ -231,7 +229,7 @@ void PrintPages(QPdfWriter& writer, QTextDocument& document, const DcfReportCont
         document.drawContents(&painter, QRectF(0, index * height, page.width(), height));
         painter.restore();
         DrawHeadAndFoot(painter, page, margin, head,
-                        Text(FileText::ReportPage).arg(index + 1).arg(pages));
+                        WindowText(FileText::ReportPage).arg(index + 1).arg(pages));
     }
 }
 
@@ -244,12 +242,13 @@ QByteArray Pdf(const DcfReportContent& content) {
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(20, 0, 20, 0), QPageLayout::Millimeter);
         writer.setCreator(kTool);
-        writer.setTitle(Text(FileText::ReportTitle) + " — " +
-                        QString::fromStdU16String(content.file.filename().u16string()) + " — " +
-                        kTool);
+        const QString fileName = PathText(content.file.filename());
+        writer.setTitle(WindowText(FileText::ReportTitle) + " — " + fileName + " — " + kTool);
+        // Hashed once: a configuration file may be large.
+        const QString checksum = Checksum(content.document->Text());
         QTextDocument document;
-        document.setHtml(Html(content));
-        PrintPages(writer, document, content);
+        document.setHtml(Html(content, checksum));
+        PrintPages(writer, document, fileName + " · SHA-256 " + checksum.left(16) + "…");
     }
     return bytes;
 }
@@ -262,10 +261,8 @@ void WriteDcfReport(const std::filesystem::path& pdf, const DcfReportContent& co
         pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
         kNewDcfPermissions);
     if (problem != FileProblem::None) {
-        throw Exception(
-            Text(FileText::CannotWrite)
-                .arg(QString::fromStdU16String(pdf.u16string()),
-                     QString::fromUtf8(DescribeFileProblem(problem, LanguageIndex == kGerman)))
-                .toStdString());
+        throw Exception(WindowText(FileText::CannotWrite)
+                            .arg(PathText(pdf), FileProblemText(problem))
+                            .toStdString());
     }
 }

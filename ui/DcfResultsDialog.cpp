@@ -1,6 +1,7 @@
 #include "DcfResultsDialog.h"
 
 #include "QtText.h"
+#include "WindowTexts.h"
 #include "dcf/DcfEntries.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/FileTexts.h"
@@ -19,10 +20,6 @@ namespace {
 
 /// The last column, where a refusal's reason stands.
 constexpr int kReasonColumn = 5;
-
-QString Text(FileText text) {
-    return ToQString(FileTextIn(text, LanguageIndex));
-}
 
 /// How a verdict is drawn: a colour and an icon of its own, and what to do next.
 struct VerdictLook {
@@ -48,7 +45,8 @@ VerdictLook LookOf(DcfVerdict verdict) {
 }
 
 QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
-    return signature ? QString::fromStdString(SignatureText(*signature)) : Text(FileText::NoValue);
+    return signature ? QString::fromStdString(SignatureText(*signature))
+                     : WindowText(FileText::NoValue);
 }
 
 QTableWidgetItem* Item(const QString& text) {
@@ -64,7 +62,7 @@ QString NextSteps(const DcfChecks& checks) {
                                      DcfVerdict::Mismatch, DcfVerdict::Absent, DcfVerdict::Ok}) {
         if (std::ranges::any_of(checks,
                                 [verdict](const auto& c) { return c.verdict == verdict; })) {
-            steps << Text(LookOf(verdict).next);
+            steps << WindowText(LookOf(verdict).next);
         }
     }
     return steps.join('\n');
@@ -75,15 +73,15 @@ QString NextSteps(const DcfChecks& checks) {
 QString VerdictText(DcfVerdict verdict) {
     switch (verdict) {
     case DcfVerdict::Ok:
-        return Text(FileText::VerdictOk);
+        return WindowText(FileText::VerdictOk);
     case DcfVerdict::Mismatch:
-        return Text(FileText::VerdictMismatch);
+        return WindowText(FileText::VerdictMismatch);
     case DcfVerdict::Absent:
-        return Text(FileText::VerdictAbsent);
+        return WindowText(FileText::VerdictAbsent);
     case DcfVerdict::Refused:
-        return Text(FileText::VerdictRefused);
+        return WindowText(FileText::VerdictRefused);
     case DcfVerdict::Incomplete:
-        return Text(FileText::VerdictIncomplete);
+        return WindowText(FileText::VerdictIncomplete);
     }
     return {};
 }
@@ -92,19 +90,19 @@ DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path&
                                    const DcfChecks& checks, const TabNames& tabNames, bool canSign)
     : QDialog(parent), tabNames_(tabNames), table_(new QTableWidget(this)),
       next_(new QLabel(this)) {
-    setWindowTitle(Text(FileText::SummaryTitle));
+    setWindowTitle(WindowText(FileText::SummaryTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromStdU16String(path.u16string()), this));
     layout->addWidget(table_);
     next_->setObjectName("nextSteps");
     layout->addWidget(next_);
-    layout->addWidget(new QLabel(Text(FileText::ResultsKeys), this));
+    layout->addWidget(new QLabel(WindowText(FileText::ResultsKeys), this));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    sign_ = buttons->addButton(Text(FileText::SignAndSave), QDialogButtonBox::ActionRole);
+    sign_ = buttons->addButton(WindowText(FileText::SignAndSave), QDialogButtonBox::ActionRole);
     sign_->setObjectName("signAndSave");
     QPushButton* report =
-        buttons->addButton(Text(FileText::SaveReport), QDialogButtonBox::ActionRole);
+        buttons->addButton(WindowText(FileText::SaveReport), QDialogButtonBox::ActionRole);
     report->setObjectName("saveReport");
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(sign_, &QPushButton::clicked, this, &DcfResultsDialog::signRequested);
@@ -121,9 +119,10 @@ void DcfResultsDialog::ShowChecks(const DcfChecks& checks, bool canSign) {
 }
 
 void DcfResultsDialog::fillTable(const DcfChecks& checks) {
-    const QStringList columns{Text(FileText::ColumnTab),     Text(FileText::ColumnObject),
-                              Text(FileText::ColumnStored),  Text(FileText::ColumnComputed),
-                              Text(FileText::ColumnVerdict), Text(FileText::ColumnReason)};
+    const QStringList columns{
+        WindowText(FileText::ColumnTab),     WindowText(FileText::ColumnObject),
+        WindowText(FileText::ColumnStored),  WindowText(FileText::ColumnComputed),
+        WindowText(FileText::ColumnVerdict), WindowText(FileText::ColumnReason)};
     table_->setColumnCount(static_cast<int>(columns.size()));
     table_->setHorizontalHeaderLabels(columns);
     table_->setRowCount(static_cast<int>(checks.size()));

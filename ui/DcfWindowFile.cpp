@@ -5,6 +5,7 @@
 #include "DcfReport.h"
 #include "DcfResultsDialog.h"
 #include "QtText.h"
+#include "WindowTexts.h"
 #include "common/Exception.h"
 #include "common/PrintableText.h"
 #include "dcf/DcfCheck.h"
@@ -31,16 +32,8 @@
 
 namespace {
 
-QString Text(FileText text) {
-    return ToQString(FileTextIn(text, LanguageIndex));
-}
-
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdU16String(path.u16string());
-}
-
 [[noreturn]] void Fail(FileText text, const QString& argument) {
-    throw Exception(Text(text).arg(argument).toStdString());
+    throw Exception(WindowText(text).arg(argument).toStdString());
 }
 
 /// The tabs' names as the window shows them, in the layouts' order.
@@ -69,15 +62,6 @@ bool ChecksRight(const std::string& text) {
     return SignaturesRight(CheckDcf(DcfDocument(text)));
 }
 
-MessageLanguage CoreLanguage() {
-    return WindowMessageLanguage();
-}
-
-/// Why a read or write failed, in the window's language.
-QString ProblemText(FileProblem problem) {
-    return QString::fromUtf8(DescribeFileProblem(problem, LanguageIndex == kGerman));
-}
-
 /// The tab's values as its record takes them: the fields after their rules.
 std::vector<std::int64_t> FieldValues(const FieldAccess& controls, const SignatureLayout& layout) {
     std::vector<std::int64_t> values;
@@ -100,7 +84,7 @@ QString FieldText(const ConfigurationWindow& window, std::span<const LayoutValue
 [[noreturn]] void RefuseConflict(const ConfigurationWindow& window,
                                  std::span<const LayoutValues> tabs,
                                  const DcfValueConflict& conflict) {
-    throw Exception(Text(FileText::ValuesDiffer)
+    throw Exception(WindowText(FileText::ValuesDiffer)
                         .arg(FieldText(window, tabs, *conflict.firstLayout, *conflict.first),
                              FieldText(window, tabs, *conflict.secondLayout, *conflict.second),
                              QString::fromStdString(EntryName(conflict.first->entry)))
@@ -133,11 +117,12 @@ std::vector<DcfEntryWrite> WindowWrites(ConfigurationWindow& window, const DcfDo
 DcfSigning SignedWithFields(ConfigurationWindow& window, const DcfDocument& document) {
     const std::optional<int> nodeId = DcfNodeId(document, std::nullopt);
     DcfRewrite parameters =
-        RewriteEntries(document, WindowWrites(window, document), nodeId, CoreLanguage());
+        RewriteEntries(document, WindowWrites(window, document), nodeId, WindowMessageLanguage());
     if (parameters.refusedEntry) {
         Fail(FileText::NotWritten, QString::fromStdString(parameters.refusal));
     }
-    DcfSigning signing = SignDcf(DcfDocument(parameters.text.Joined()), nodeId, CoreLanguage());
+    DcfSigning signing =
+        SignDcf(DcfDocument(parameters.text.Joined()), nodeId, WindowMessageLanguage());
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         Fail(FileText::NotWritten, QString::fromStdString(signing.message));
     }
@@ -168,7 +153,7 @@ QString TabsOf(const ConfigurationWindow& window, const std::string& entry) {
 /// form ("25 (0x19)", "$NODEID+0x100 (0x105)").
 QString AsItStands(const std::string& text, std::optional<int> nodeId) {
     if (text.empty()) {
-        return Text(FileText::NoValue);
+        return WindowText(FileText::NoValue);
     }
     const QString shown = QString::fromStdString(PrintableText(text));
     const DcfInteger number = ParseDcfInteger(text, nodeId);
@@ -191,7 +176,7 @@ QString ChangeLine(const ConfigurationWindow& window, const DcfChange& change,
 bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
                const std::vector<DcfChange>& changes, const std::vector<std::string>& replaced,
                std::optional<int> nodeId) {
-    QStringList lines{Text(FileText::ConfirmSave).arg(PathText(path))};
+    QStringList lines{WindowText(FileText::ConfirmSave).arg(PathText(path))};
     QStringList others;
     for (const DcfChange& change : changes) {
         (std::ranges::find(replaced, change.entry) != replaced.end() ? lines : others)
@@ -199,15 +184,15 @@ bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
     }
     if (lines.size() > 1) {
         lines.insert(1, QString());
-        lines.insert(2, Text(FileText::ReplacedByDefault));
+        lines.insert(2, WindowText(FileText::ReplacedByDefault));
         if (!others.isEmpty()) {
-            lines << QString() << Text(FileText::OtherChanges);
+            lines << QString() << WindowText(FileText::OtherChanges);
         }
     } else {
         lines << QString();
     }
     lines << others;
-    QMessageBox box(QMessageBox::Question, Text(FileText::SummaryTitle), lines.join('\n'),
+    QMessageBox box(QMessageBox::Question, WindowText(FileText::SummaryTitle), lines.join('\n'),
                     QMessageBox::Yes | QMessageBox::No, &window.DialogParent());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -215,8 +200,8 @@ bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
 
 /// The file changed on disk after it was read for the save: nothing was written.
 bool OpenAgainOffered(QWidget* parent, const std::filesystem::path& path) {
-    QMessageBox box(QMessageBox::Warning, Text(FileText::SummaryTitle),
-                    Text(FileText::ChangedSinceRead).arg(PathText(path)),
+    QMessageBox box(QMessageBox::Warning, WindowText(FileText::SummaryTitle),
+                    WindowText(FileText::ChangedSinceRead).arg(PathText(path)),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -224,15 +209,15 @@ bool OpenAgainOffered(QWidget* parent, const std::filesystem::path& path) {
 
 /// Why a field shows its default rather than the file's value.
 QString NotTakenText(const QString& fileName, const FieldRule& field, std::int64_t value) {
-    return Text(FileText::FieldNotTaken)
+    return WindowText(FileText::FieldNotTaken)
         .arg(fileName, QString::fromStdString(HexText(value)),
              QString::fromStdString(EntryName(field.entry)),
-             QString::fromStdString(DescribeAcceptedValues(field, CoreLanguage())));
+             QString::fromStdString(DescribeAcceptedValues(field, WindowMessageLanguage())));
 }
 
 void Inform(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, Text(FileText::SummaryTitle), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Information, WindowText(FileText::SummaryTitle), text,
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -250,9 +235,9 @@ void DcfWindowFile::OpenChosen() {
     if (!MayLeave()) {
         return;
     }
-    QFileDialog dialog(&window_.DialogParent(), Text(FileText::OpenTitle),
+    QFileDialog dialog(&window_.DialogParent(), WindowText(FileText::OpenTitle),
                        path_.empty() ? QString() : PathText(path_.parent_path()),
-                       Text(FileText::FileFilter));
+                       WindowText(FileText::FileFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         Open(dialog.selectedFiles().front().toStdU16String());
@@ -267,7 +252,7 @@ void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
 
 void DcfWindowFile::Open(const std::filesystem::path& path) {
     ReadConfiguration read = ReadConfigurationFile(path);
-    const DcfChecks checks = CheckDcf(read.document, std::nullopt, CoreLanguage());
+    const DcfChecks checks = CheckDcf(read.document, std::nullopt, WindowMessageLanguage());
     replaced_.clear();
     for (const DcfSignatureCheck& check : checks) {
         ShowFileValues(path, read.document, check);
@@ -285,7 +270,7 @@ void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfD
     const QString fileName = PathText(path.filename());
     window_.MarkTab(layout.tab, ConfiguresLayout(document, layout)
                                     ? QString()
-                                    : Text(FileText::TabNotInFile).arg(fileName));
+                                    : WindowText(FileText::TabNotInFile).arg(fileName));
     CalculationWindow& controls = window_.Fields();
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldRule& field = layout.fields[i];
@@ -312,7 +297,7 @@ void DcfWindowFile::ShowResults(const DcfChecks& checks) {
     connect(&dialog, &DcfResultsDialog::signRequested, &dialog, [this, &dialog] {
         ReportingExceptions([this, &dialog] {
             if (Save()) {
-                const DcfChecks now = CheckDcf(*opened_, std::nullopt, CoreLanguage());
+                const DcfChecks now = CheckDcf(*opened_, std::nullopt, WindowMessageLanguage());
                 dialog.ShowChecks(now, CanSign(now));
             }
         });
@@ -324,37 +309,37 @@ void DcfWindowFile::ShowResults(const DcfChecks& checks) {
 }
 
 void DcfWindowFile::SaveReportChosen(QWidget& parent) {
-    QFileDialog dialog(&parent, Text(FileText::SaveReport), QString(),
-                       Text(FileText::ReportFilter));
+    QFileDialog dialog(&parent, WindowText(FileText::SaveReport), QString(),
+                       WindowText(FileText::ReportFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("pdf");
     dialog.selectFile(PathText(path_.stem()) + ".pdf");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString pdf = dialog.selectedFiles().front();
         SaveReport(pdf.toStdU16String());
-        Inform(&parent, Text(FileText::ReportSaved).arg(pdf));
+        Inform(&parent, WindowText(FileText::ReportSaved).arg(pdf));
     }
 }
 
 void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
     if (!opened_) {
-        throw Exception(Text(FileText::NoFileOpen).toStdString());
+        throw Exception(WindowText(FileText::NoFileOpen).toStdString());
     }
-    const DcfChecks checks = CheckDcf(*opened_, std::nullopt, CoreLanguage());
+    const DcfChecks checks = CheckDcf(*opened_, std::nullopt, WindowMessageLanguage());
     WriteDcfReport(
         pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), &checks, TabNamesOf(window_)});
 }
 
 bool DcfWindowFile::Save() {
     if (path_.empty()) {
-        throw Exception(Text(FileText::NoFileOpen).toStdString());
+        throw Exception(WindowText(FileText::NoFileOpen).toStdString());
     }
     const ReadConfiguration read = ReadConfigurationFile(path_);
     const DcfSigning signing = SignedWithFields(window_, read.document);
     CalculationWindow& controls = window_.Fields();
     CalculateCrc(controls);
     if (signing.changes.empty()) {
-        Inform(&window_.DialogParent(), Text(FileText::NothingToSave));
+        Inform(&window_.DialogParent(), WindowText(FileText::NothingToSave));
         opened_.emplace(std::string(read.document.Text()));
         emit fileShown();
         return true;
@@ -374,13 +359,14 @@ bool DcfWindowFile::Save() {
     if (problem != FileProblem::None) {
         const FileText text =
             problem == FileProblem::PartlyWritten ? FileText::WriteBrokeOff : FileText::CannotWrite;
-        throw Exception(Text(text).arg(PathText(path_), ProblemText(problem)).toStdString());
+        throw Exception(
+            WindowText(text).arg(PathText(path_), FileProblemText(problem)).toStdString());
     }
     opened_.emplace(signing.text.Joined());
     emit fileShown();
     Inform(&window_.DialogParent(),
-           Text(ChecksRight(signing.text.Joined()) ? FileText::SavedAndChecked
-                                                   : FileText::SavedNotAllRight)
+           WindowText(ChecksRight(signing.text.Joined()) ? FileText::SavedAndChecked
+                                                         : FileText::SavedNotAllRight)
                .arg(PathText(path_)));
     return true;
 }
@@ -404,8 +390,8 @@ bool DcfWindowFile::MayLeave() {
     if (!HasUnsavedEdits()) {
         return true;
     }
-    QMessageBox box(QMessageBox::Question, Text(FileText::SummaryTitle),
-                    Text(FileText::UnsavedEdits).arg(PathText(path_)),
+    QMessageBox box(QMessageBox::Question, WindowText(FileText::SummaryTitle),
+                    WindowText(FileText::UnsavedEdits).arg(PathText(path_)),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     &window_.DialogParent());
     box.setDefaultButton(QMessageBox::Save);

@@ -30,6 +30,12 @@ template <typename Control> Control* Find(const TForm1& form, std::string_view n
     return control;
 }
 
+/// A palette with nothing set takes the window's again.
+void Unmark(QLineEdit* edit) {
+    edit->setToolTip(QString());
+    edit->setPalette(QPalette());
+}
+
 } // namespace
 
 int Form1Controls::GetActiveTabIndex() const {
@@ -101,22 +107,16 @@ QWidget& Form1Controls::DialogParent() {
 
 void Form1Controls::MarkField(std::string_view editName, const QString& why) {
     QLineEdit* edit = Find<QLineEdit>(form_, editName);
-    edit->setToolTip(why);
     if (why.isEmpty()) {
-        // A palette with nothing set takes the window's again.
-        edit->setPalette(QPalette());
+        Unmark(edit);
         return;
     }
+    edit->setToolTip(why);
     QPalette marked = edit->palette();
     marked.setColor(QPalette::Base, QColor(kMarkedFieldColour));
     edit->setPalette(marked);
     QObject::connect(
-        edit, &QLineEdit::textEdited, edit,
-        [edit] {
-            edit->setToolTip(QString());
-            edit->setPalette(QPalette());
-        },
-        Qt::SingleShotConnection);
+        edit, &QLineEdit::textEdited, edit, [edit] { Unmark(edit); }, Qt::SingleShotConnection);
 }
 
 void Form1Controls::MarkTab(int tab, const QString& why) {
