@@ -63,9 +63,8 @@ std::optional<ReadFile> Read(const std::filesystem::path& path, DcfProfile profi
         return std::nullopt;
     }
     if (!IsDeviceConfiguration(*document)) {
-        err << kProgram << ": " << FileText(path)
-            << " is not a device configuration file (no [FileInfo], [DeviceInfo] or object "
-               "section)\n";
+        err << kProgram << ": " << Say(Message::NotConfiguration, kEnglish, {FileText(path)})
+            << '\n';
         return std::nullopt;
     }
     for (const std::string& warning : DcfWarnings(*document)) {
@@ -164,8 +163,7 @@ int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     if (!read) {
         return kExitUsage;
     }
-    const DcfSigning signing =
-        SignDcf(read->document, command.nodeId, MessageLanguage::English, command.profile);
+    const DcfSigning signing = SignDcf(read->document, command.nodeId, kEnglish, command.profile);
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         err << kProgram << ": " << FileText(command.file) << " is not signed: " << signing.message
             << '\n';

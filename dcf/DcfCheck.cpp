@@ -24,9 +24,7 @@ bool CheckFixed(const DcfDocument& document, const SignatureLayout& layout,
     for (const RecordConstant& constant : layout.constants) {
         if (constant.mirrors) {
             CheckFixedEntry(document, *constant.mirrors, constant.value, nodeId, problems,
-                            {" describes a configuration this device cannot have; it has only ",
-                             " beschreibt eine Konfiguration, die dieses Gerät nicht haben kann; "
-                             "es hat nur "});
+                            Message::NotThisDevice);
         }
     }
     return problems.refused.size() > refusedBefore;
@@ -40,7 +38,7 @@ std::vector<std::int64_t> ComputedValues(const DcfSignatureCheck& check) {
 }
 
 DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLayout& layout,
-                                 std::optional<int> nodeId, MessageLanguage language) {
+                                 std::optional<int> nodeId, Language language) {
     DcfSignatureCheck check;
     check.name = layout.name;
     check.entry = layout.stored;
@@ -49,8 +47,7 @@ DcfSignatureCheck CheckSignature(const DcfDocument& document, const SignatureLay
     problems.language = language;
     // A stored signature is downloaded whatever else the file gives, so it is always judged.
     if (!ConfiguresLayout(document, layout) && !StoresOwnValue(document, layout.stored)) {
-        check.message = problems.Say("the file configures none of its parameters",
-                                     "die Datei konfiguriert keinen ihrer Parameter");
+        check.message = problems.Say(Message::NoParameterConfigured);
         return check;
     }
     for (const FieldRule& rule : layout.fields) {
@@ -84,28 +81,25 @@ std::optional<int> NodeIdValue(const DcfDocument& document, const DcfKey& key) {
 /// $NODEID formulas come out otherwise in readers that take the last. A section given twice may
 /// name another in its repeat, which the reading does not keep: it names none.
 std::string NoNodeIdIn(const DcfDocument& document, std::string_view sectionName,
-                       MessageLanguage language) {
+                       Language language) {
     const DcfSection* section = document.FindSection(sectionName);
     const DcfKey* key = NodeIdKeyIn(section);
     if (key == nullptr) {
         return {};
     }
     const std::string name = "[" + std::string(sectionName) + "]";
-    const std::string line(InLanguage(language, ", line ", ", Zeile "));
     if (const std::size_t repeat = document.RepeatLine(*section)) {
         return GivenTwice(language, name, section->line, repeat);
     }
     const DcfKey* repeat = DcfDocument::RepeatOf(*section, *key);
     if (repeat != nullptr && NodeIdValue(document, *repeat) != NodeIdValue(document, *key)) {
-        return GivenTwice(language, name + " NodeID", key->line, repeat->line) +
-               std::string(
-                   InLanguage(language, " with different values", " mit verschiedenen Werten"));
+        return Say(Message::DifferentValues, language,
+                   {GivenTwice(language, name + " NodeID", key->line, repeat->line)});
     }
     if (!NodeIdValue(document, *key)) {
-        return name + " NodeID" + line + std::to_string(key->line) + ": \"" +
-               PrintableText(document.Value(*key)) + "\"" +
-               std::string(InLanguage(language, " is not a node-ID from 1 to 127",
-                                      " ist keine Knotennummer von 1 bis 127"));
+        return Say(Message::NotANodeId, language,
+                   {name + " NodeID" + LineText(language, key->line),
+                    PrintableText(document.Value(*key))});
     }
     return {};
 }
@@ -113,7 +107,7 @@ std::string NoNodeIdIn(const DcfDocument& document, std::string_view sectionName
 /// The section's node-ID; nothing where it names none, or may name more than one.
 std::optional<int> NodeIdIn(const DcfDocument& document, std::string_view sectionName) {
     const DcfKey* key = NodeIdKeyIn(document.FindSection(sectionName));
-    if (key == nullptr || !NoNodeIdIn(document, sectionName, MessageLanguage::English).empty()) {
+    if (key == nullptr || !NoNodeIdIn(document, sectionName, kEnglish).empty()) {
         return std::nullopt;
     }
     return NodeIdValue(document, *key);
@@ -163,7 +157,7 @@ std::optional<int> DcfNodeId(const DcfDocument& document, std::optional<int> giv
     return first ? first : second;
 }
 
-std::string WhyNoNodeId(const DcfDocument& document, MessageLanguage language) {
+std::string WhyNoNodeId(const DcfDocument& document, Language language) {
     std::string reasons;
     for (const std::string_view section : kCommissioningSections) {
         const std::string reason = NoNodeIdIn(document, section, language);
@@ -176,13 +170,11 @@ std::string WhyNoNodeId(const DcfDocument& document, MessageLanguage language) {
     }
     if (NodeIdIn(document, kCommissioningSections[0]) &&
         NodeIdIn(document, kCommissioningSections[1])) {
-        return "[" + std::string(kCommissioningSections[0]) + "]" +
-               std::string(InLanguage(language, " and [", " und [")) +
-               std::string(kCommissioningSections[1]) + "]" +
-               std::string(InLanguage(language, " name different node-IDs",
-                                      " nennen verschiedene Knotennummern"));
+        return Say(Message::NodeIdsDiffer, language,
+                   {"[" + std::string(kCommissioningSections[0]) + "]",
+                    "[" + std::string(kCommissioningSections[1]) + "]"});
     }
-    return std::string(InLanguage(language, "the file names none", "die Datei nennt keine"));
+    return std::string(Text(Message::NoNodeIdNamed, language));
 }
 
 bool ConfiguresLayout(const DcfDocument& document, const SignatureLayout& layout) {
@@ -228,8 +220,7 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
     return warnings;
 }
 
-DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId,
-                   MessageLanguage language) {
+DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId, Language language) {
     const std::optional<int> id = DcfNodeId(document, nodeId);
     DcfChecks checks;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DcfDocument.h"
-#include "signature/MessageLanguage.h"
+#include "i18n/Messages.h"
 #include "signature/SignatureLayouts.h"
 
 #include <array>
@@ -50,7 +50,7 @@ using DcfChecks = std::array<DcfSignatureCheck, kSignatureCount>;
 /// Reads the signatures' entries of the file. nodeId replaces the file's own NodeID for $NODEID
 /// formulas; the messages come in the language.
 DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId = std::nullopt,
-                   MessageLanguage language = MessageLanguage::English);
+                   Language language = kEnglish);
 
 /// The node-ID for $NODEID formulas: the one given, else the file's own (in
 /// [DeviceComissioning] or [DeviceCommissioning]; where both name one, they must agree), else
@@ -59,7 +59,7 @@ std::optional<int> DcfNodeId(const DcfDocument& document, std::optional<int> giv
 
 /// Why DcfNodeId finds no node-ID in the file, without one given: "the file names none", or which
 /// value is not a node-ID, or that the two spellings of the section name different ones.
-std::string WhyNoNodeId(const DcfDocument& document, MessageLanguage language);
+std::string WhyNoNodeId(const DcfDocument& document, Language language);
 
 /// Whether the file configures the signature: it describes one of the entries that are the
 /// layout's own. An entry that another signature covers too (the preset value) configures none.

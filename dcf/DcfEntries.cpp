@@ -31,22 +31,11 @@ void AddFault(DcfEntry& entry, const std::string& text) {
     entry.fault += (entry.fault.empty() ? "" : "; ") + text;
 }
 
-std::string LineText(MessageLanguage language, std::size_t line) {
-    return std::string(InLanguage(language, ", line ", ", Zeile ")) + std::to_string(line);
-}
-
 /// Notes in entry.fault each of the section and its keys that the file gives twice.
 void NoteRepeats(const DcfDocument& document, const DcfSection& section,
-                 std::initializer_list<std::string_view> keys, MessageLanguage language,
-                 DcfEntry& entry) {
+                 std::initializer_list<std::string_view> keys, Language language, DcfEntry& entry) {
     if (section.cut) {
-        AddFault(entry, "[" + section.name + "]" +
-                            std::string(InLanguage(language,
-                                                   " is not read: the file's sections of the "
-                                                   "signatures hold more than 4 MiB or 65536 keys",
-                                                   " wird nicht gelesen: die Abschnitte der "
-                                                   "Signaturen umfassen mehr als 4 MiB oder 65536 "
-                                                   "Schlüssel")));
+        AddFault(entry, Say(Message::SectionNotRead, language, {"[" + section.name + "]"}));
     }
     if (const std::size_t repeat = document.RepeatLine(section)) {
         AddFault(entry, GivenTwice(language, "[" + section.name + "]", section.line, repeat));
@@ -75,7 +64,7 @@ std::optional<std::uint16_t> DataTypeOf(const DcfDocument& document, const DcfSe
 
 /// Notes in entry.fault an ObjFlags that cannot be read; the bits of a readable one are added to
 /// entry.objFlags.
-void ReadObjFlags(const DcfDocument& document, const DcfSection& section, MessageLanguage language,
+void ReadObjFlags(const DcfDocument& document, const DcfSection& section, Language language,
                   DcfEntry& entry) {
     const DcfKey* key = DcfDocument::FindKey(section, kObjFlags);
     if (key == nullptr) {
@@ -83,10 +72,9 @@ void ReadObjFlags(const DcfDocument& document, const DcfSection& section, Messag
     }
     const DcfInteger flags = ParseDcfInteger(document.Value(*key), std::nullopt);
     if (flags.error != DcfIntegerError::None || flags.value < 0 || flags.value > UINT32_MAX) {
-        AddFault(entry, "[" + section.name + "] " + key->name + LineText(language, key->line) +
-                            ": \"" + PrintableText(document.Value(*key)) + "\"" +
-                            std::string(InLanguage(language, " is not a 32-bit number",
-                                                   " ist keine 32-Bit-Zahl")));
+        AddFault(entry, Say(Message::NotA32BitNumber, language,
+                            {"[" + section.name + "] " + key->name + LineText(language, key->line),
+                             PrintableText(document.Value(*key))}));
         return;
     }
     entry.objFlags |= flags.value;
@@ -99,7 +87,7 @@ std::string_view AccessTypeOf(const DcfDocument& document, const DcfSection& sec
 
 /// The entry's description in the object's section: its data type, access type and repeats.
 DcfEntry Described(const DcfDocument& document, const DcfSection& section, bool compact,
-                   MessageLanguage language) {
+                   Language language) {
     DcfEntry entry;
     entry.section = &section;
     entry.dataType = DataTypeOf(document, section);
@@ -131,8 +119,8 @@ std::pair<const DcfKey*, const DcfKey*> SubIndexKeys(const DcfSection& values, s
 
 /// Notes in entry.fault a count of the "Value" section's keys that is no count: a reader may
 /// take it for any number of them, and a rewrite would have to guess it.
-void NoteUnreadableCount(const DcfDocument& document, const DcfSection& values,
-                         MessageLanguage language, DcfEntry& entry) {
+void NoteUnreadableCount(const DcfDocument& document, const DcfSection& values, Language language,
+                         DcfEntry& entry) {
     const DcfKey* count = DcfDocument::FindKey(values, kNrOfEntries);
     if (count == nullptr) {
         return;
@@ -142,15 +130,13 @@ void NoteUnreadableCount(const DcfDocument& document, const DcfSection& values,
         number.value <= kSubIndexMax) {
         return;
     }
-    AddFault(entry,
-             "[" + values.name + "] " + count->name + LineText(language, count->line) + ": \"" +
-                 PrintableText(document.Value(*count)) + "\"" +
-                 std::string(InLanguage(language, " is not a number of entries from 0 to 255",
-                                        " ist keine Anzahl von Einträgen von 0 bis 255")));
+    AddFault(entry, Say(Message::NotAnEntryCount, language,
+                        {"[" + values.name + "] " + count->name + LineText(language, count->line),
+                         PrintableText(document.Value(*count))}));
 }
 
 DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std::uint16_t index,
-                      std::uint8_t sub, MessageLanguage language) {
+                      std::uint8_t sub, Language language) {
     DcfEntry entry = Described(document, object, true, language);
     if (sub == SubIndex::kHighest) {
         entry.key = DcfDocument::FindKey(object, kCompactSubObj);
@@ -178,13 +164,11 @@ DcfEntry CompactEntry(const DcfDocument& document, const DcfSection& object, std
         AddFault(entry,
                  GivenTwice(language,
                             "[" + values->name + "] " +
-                                std::string(InLanguage(language, "sub-index ", "Subindex ")) +
-                                std::to_string(sub),
+                                Say(Message::SubIndexNumber, language, {std::to_string(sub)}),
                             key->line, repeat->line));
     }
     if (key->valueEnd == key->valueBegin) {
-        AddFault(entry, where + std::string(InLanguage(language, ": the value is empty",
-                                                       ": der Wert ist leer")));
+        AddFault(entry, Say(Message::ValueEmpty, language, {where}));
     }
     entry.section = values;
     entry.key = key;
@@ -205,21 +189,19 @@ std::optional<int> CompactCount(const DcfDocument& document, const DcfSection& o
 }
 
 DcfEntry UnreadableCompactCount(const DcfDocument& document, const DcfSection& object,
-                                MessageLanguage language) {
+                                Language language) {
     DcfEntry entry = Described(document, object, true, language);
     const DcfKey& key = *DcfDocument::FindKey(object, kCompactSubObj);
-    AddFault(entry,
-             "[" + object.name + "] " + key.name + LineText(language, key.line) + ": \"" +
-                 PrintableText(document.Value(key)) + "\"" +
-                 std::string(InLanguage(language, " is not a number of sub-entries from 0 to 255",
-                                        " ist keine Anzahl von Untereinträgen von 0 bis 255")));
+    AddFault(entry, Say(Message::NotASubEntryCount, language,
+                        {"[" + object.name + "] " + key.name + LineText(language, key.line),
+                         PrintableText(document.Value(key))}));
     return entry;
 }
 
 /// Notes in entry.fault that the entry has a section of its own in an array kept compact, where
 /// either gives it a value: one reader takes the sub-index's section, another the array's value
 /// (its "Value" section's, or the one the array gives every sub-index).
-void NoteCompactTwin(const DcfEntry& twin, MessageLanguage language, DcfEntry& entry) {
+void NoteCompactTwin(const DcfEntry& twin, Language language, DcfEntry& entry) {
     if (entry.key == nullptr && twin.key == nullptr) {
         return;
     }
@@ -227,16 +209,9 @@ void NoteCompactTwin(const DcfEntry& twin, MessageLanguage language, DcfEntry& e
         "[" + twin.section->name + "]" + (twin.key == nullptr ? "" : " " + twin.key->name);
     const std::size_t ownLine = entry.key == nullptr ? entry.section->line : entry.key->line;
     const std::size_t compactLine = twin.key == nullptr ? twin.section->line : twin.key->line;
-    AddFault(entry, "[" + entry.section->name + "]" +
-                        std::string(InLanguage(language, " and ", " und ")) + compact +
-                        std::string(InLanguage(language, " give the same entry (lines ",
-                                               " geben denselben Eintrag an (Zeilen ")) +
-                        std::to_string(ownLine) +
-                        std::string(InLanguage(language, " and ", " und ")) +
-                        std::to_string(compactLine) +
-                        std::string(InLanguage(language, "); readers differ in which they take",
-                                               "); Leser nehmen verschieden den einen oder den "
-                                               "anderen")));
+    AddFault(entry, Say(Message::SameEntryTwice, language,
+                        {"[" + entry.section->name + "]", compact, std::to_string(ownLine),
+                         std::to_string(compactLine)}));
 }
 
 /// Whether the object is a variable: its section is its only entry's, sub-index 0.
@@ -255,13 +230,14 @@ std::string EntryName(const ObjectEntry& entry) {
     return name;
 }
 
-std::string GivenTwice(MessageLanguage language, const std::string& what, std::size_t first,
+std::string LineText(Language language, std::size_t line) {
+    return Say(Message::LineAt, language, {std::to_string(line)});
+}
+
+std::string GivenTwice(Language language, const std::string& what, std::size_t first,
                        std::size_t second) {
-    return what +
-           std::string(
-               InLanguage(language, " is given twice (lines ", " steht zweimal da (Zeilen ")) +
-           std::to_string(first) + std::string(InLanguage(language, " and ", " und ")) +
-           std::to_string(second) + ")";
+    return Say(Message::GivenTwice, language,
+               {what, std::to_string(first), std::to_string(second)});
 }
 
 std::optional<int> SubIndexOfKey(std::string_view name) {
@@ -290,7 +266,7 @@ const DcfSection* CompactObject(const DcfDocument& document, std::uint16_t index
 }
 
 std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& id,
-                                  MessageLanguage language) {
+                                  Language language) {
     const DcfSection* object =
         document.FindSection(DcfSectionId{DcfSectionId::Kind::Object, id.index, 0});
     const std::optional<int> count =

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DcfDocument.h"
-#include "signature/MessageLanguage.h"
+#include "i18n/Messages.h"
 #include "signature/ObjectDictionary.h"
 
 #include <cstdint>
@@ -12,8 +12,11 @@
 /// "1301sub5", as configuration files name the entry's section.
 std::string EntryName(const ObjectEntry& entry);
 
+/// ", line 9", after what the file says there.
+std::string LineText(Language language, std::size_t line);
+
 /// "[1301sub2] is given twice (lines 178 and 515)"
-std::string GivenTwice(MessageLanguage language, const std::string& what, std::size_t first,
+std::string GivenTwice(Language language, const std::string& what, std::size_t first,
                        std::size_t second);
 
 /// Where the value of one object dictionary entry stands in a file.
@@ -49,7 +52,7 @@ struct DcfEntry {
 /// Sub-index 0 of a variable (ObjectType 0x7, or none given) is the object's own section "13FE".
 /// Nothing when the file does not describe the entry.
 std::optional<DcfEntry> FindEntry(const DcfDocument& document, const ObjectEntry& entry,
-                                  MessageLanguage language = MessageLanguage::English);
+                                  Language language = kEnglish);
 
 /// The sub-index a key of a compact array's "Value" section stands for: decimal, leading zeros
 /// allowed, or "0x" hexadecimal; nothing for a key that is no sub-index (NrOfEntries).

@@ -23,29 +23,21 @@ std::string Joined(const std::vector<std::string>& texts) {
 /// Refuses a value the master does not write; the device keeps its own.
 void RefuseReadOnly(const DcfEntryReading& reading, const std::string& field,
                     DcfProblems& problems) {
-    problems.Refuse(reading.where + field + problems.Say(" has AccessType ", " hat AccessType ") +
-                    std::string(reading.entry.accessType) +
-                    problems.Say(": a master does not write it, so the device keeps its own value",
-                                 ": ein Master schreibt ihn nicht, das Gerät behält seinen "
-                                 "eigenen Wert"));
+    problems.Refuse(
+        problems.Say(Message::ReadOnlyAccess, {reading.where + field, reading.entry.accessType}));
 }
 
 /// What the bits of an entry's ObjFlags say, in words.
 std::string ObjFlagsMeaning(std::int64_t flags, const DcfProblems& problems) {
     std::vector<std::string> meanings;
     if ((flags & kObjFlagsRefuseWrite) != 0) {
-        meanings.push_back(problems.Say("refuse write on download", "Schreiben beim Download "
-                                                                    "verweigern"));
+        meanings.push_back(problems.Say(Message::ObjFlagsRefuseWrite));
     }
     if ((flags & kObjFlagsRefuseRead) != 0) {
-        meanings.push_back(problems.Say("refuse read on scan, which some masters read as refuse "
-                                        "write",
-                                        "Lesen beim Scan verweigern, was manche Master als "
-                                        "Schreiben verweigern lesen"));
+        meanings.push_back(problems.Say(Message::ObjFlagsRefuseRead));
     }
     if ((flags & ~(kObjFlagsRefuseWrite | kObjFlagsRefuseRead)) != 0) {
-        meanings.push_back(problems.Say("reserved bits of unknown meaning",
-                                        "reservierte Bits unbekannter Bedeutung"));
+        meanings.push_back(problems.Say(Message::ObjFlagsReserved));
     }
     return Joined(meanings);
 }
@@ -54,13 +46,9 @@ std::string ObjFlagsMeaning(std::int64_t flags, const DcfProblems& problems) {
 /// would keep its own value.
 void RefuseObjFlags(const DcfEntryReading& reading, const std::string& field,
                     DcfProblems& problems) {
-    problems.Refuse(reading.where + field + problems.Say(" has ObjFlags ", " hat ObjFlags ") +
-                    HexText(reading.entry.objFlags, 1) + " (" +
-                    ObjFlagsMeaning(reading.entry.objFlags, problems) +
-                    problems.Say("): a master may leave it out, so the device would keep its own "
-                                 "value",
-                                 "): ein Master kann ihn auslassen, das Gerät behielte dann "
-                                 "seinen eigenen Wert"));
+    problems.Refuse(problems.Say(Message::ObjFlagsLeftOut,
+                                 {reading.where + field, HexText(reading.entry.objFlags, 1),
+                                  ObjFlagsMeaning(reading.entry.objFlags, problems)}));
 }
 
 /// Refuses a value outside its data type or the values the parameter accepts; false when the
@@ -71,21 +59,18 @@ bool JudgeRange(const DcfEntryReading& reading, const DcfParameter& parameter,
                                                    ? RangeOfDataType(*reading.entry.dataType)
                                                    : RangeOfWidth(parameter.width);
     if (!typed) {
-        problems.Refuse(reading.where + field +
-                        problems.Say(" has a DataType that is not an integer",
-                                     " hat einen DataType, der keine Ganzzahl ist"));
+        problems.Refuse(problems.Say(Message::DataTypeNotInteger, {reading.where + field}));
         return false;
     }
     if (reading.value < typed->low || reading.value > typed->high) {
-        problems.Refuse(reading.where + field + ": " + NumberText(reading.value) +
-                        problems.Say(" is out of the range of ", " liegt außerhalb von ") +
-                        std::string(typed->name));
-    } else if (!IsAccepted(parameter.accepted, reading.value)) {
         problems.Refuse(
-            reading.where + field + ": " + NumberText(reading.value) +
-            problems.Say(" is not accepted; accepted values: ",
-                         " wird nicht angenommen; angenommen werden: ") +
-            DescribeAcceptedValues(parameter.accepted, parameter.conversion, problems.language));
+            problems.Say(Message::OutOfTypeRange,
+                         {reading.where + field, NumberText(reading.value), typed->name}));
+    } else if (!IsAccepted(parameter.accepted, reading.value)) {
+        problems.Refuse(problems.Say(
+            Message::ValueNotAccepted,
+            {reading.where + field, NumberText(reading.value),
+             DescribeAcceptedValues(parameter.accepted, parameter.conversion, problems.language)}));
     }
     return true;
 }
@@ -103,7 +88,7 @@ void RefuseUndownloaded(const DcfEntryReading& reading, DcfProblems& problems) {
 } // namespace
 
 DcfEntryReading ReadDcfEntry(const DcfDocument& document, const ObjectEntry& id,
-                             std::optional<int> nodeId, MessageLanguage language) {
+                             std::optional<int> nodeId, Language language) {
     const std::optional<DcfEntry> entry = FindEntry(document, id, language);
     if (entry && !entry->fault.empty()) {
         return {DcfEntryReading::Outcome::Faulty, 0, EntryName(id), *entry};
@@ -113,10 +98,7 @@ DcfEntryReading ReadDcfEntry(const DcfDocument& document, const ObjectEntry& id,
         return {DcfEntryReading::Outcome::Missing, 0, EntryName(id), entry.value_or(DcfEntry{})};
     }
     DcfEntryReading reading{DcfEntryReading::Outcome::Value, 0,
-                            EntryName(id) +
-                                std::string(InLanguage(language, ", line ", ", Zeile ")) +
-                                std::to_string(entry->key->line),
-                            *entry};
+                            EntryName(id) + LineText(language, entry->key->line), *entry};
     const DcfInteger number = ParseDcfInteger(document.Value(*entry->key), nodeId);
     if (number.error == DcfIntegerError::NoNodeId) {
         reading.outcome = DcfEntryReading::Outcome::NeedsNodeId;
@@ -136,16 +118,15 @@ std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
     const std::string field = " (" + std::string(parameter.name) + ")";
     switch (reading.outcome) {
     case DcfEntryReading::Outcome::Missing:
-        problems.Lack(reading.where + field + problems.Say(" is missing", " fehlt"));
+        problems.Lack(problems.Say(Message::ParameterMissing, {reading.where + field}));
         return std::nullopt;
     case DcfEntryReading::Outcome::NeedsNodeId:
-        problems.Lack(reading.where + field +
-                      problems.Say(" needs the node-ID; ", " braucht die Knotennummer; ") +
-                      WhyNoNodeId(document, problems.language));
+        problems.Lack(
+            problems.Say(Message::NeedsNodeId,
+                         {reading.where + field, WhyNoNodeId(document, problems.language)}));
         return std::nullopt;
     case DcfEntryReading::Outcome::Unreadable:
-        problems.Refuse(reading.where + field +
-                        problems.Say(" is not a number", " ist keine Zahl"));
+        problems.Refuse(problems.Say(Message::NotANumber, {reading.where + field}));
         return std::nullopt;
     case DcfEntryReading::Outcome::Faulty:
         problems.Refuse(reading.where + field + ": " + reading.entry.fault);
@@ -166,14 +147,13 @@ std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
 }
 
 void CheckFixedEntry(const DcfDocument& document, const ObjectEntry& id, std::int64_t fixed,
-                     std::optional<int> nodeId, DcfProblems& problems,
-                     const DcfProblems::Reason& reason) {
+                     std::optional<int> nodeId, DcfProblems& problems, Message reason) {
     const DcfEntryReading reading = ReadDcfEntry(document, id, nodeId, problems.language);
     if (reading.outcome == DcfEntryReading::Outcome::Value && reading.value != fixed) {
-        problems.Refuse(reading.where + ": " + NumberText(reading.value) +
-                        problems.Say(reason.english, reason.german) + NumberText(fixed));
+        problems.Refuse(problems.Say(
+            reason, {reading.where + ": " + NumberText(reading.value), NumberText(fixed)}));
     } else if (reading.outcome == DcfEntryReading::Outcome::Unreadable) {
-        problems.Refuse(reading.where + problems.Say(" is not a number", " ist keine Zahl"));
+        problems.Refuse(problems.Say(Message::NotANumber, {reading.where}));
     } else if (reading.outcome == DcfEntryReading::Outcome::Faulty) {
         problems.Refuse(reading.where + ": " + reading.entry.fault);
     }
@@ -188,21 +168,17 @@ void ReadStoredSignature(const DcfDocument& document, const ObjectEntry& stored,
         problems.Refuse(reading.where + ": " + reading.entry.fault);
     } else if (type && *type != DataType::kSignature) {
         // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of "+".
-        std::string message = reading.where;
-        message.append(problems.Say(" has DataType ", " hat DataType "))
-            .append(HexText(*type, 4))
-            .append(problems.Say("; a signature is UNSIGNED16 (0x0006)",
-                                 "; eine Signatur ist UNSIGNED16 (0x0006)"));
-        problems.Refuse(message);
+        problems.Refuse(
+            problems.Say(Message::SignatureDataType, {reading.where, HexText(*type, 4)}));
     } else if (reading.outcome == DcfEntryReading::Outcome::Value && reading.value >= 0 &&
                reading.value <= UINT16_MAX) {
         check.stored = static_cast<std::uint16_t>(reading.value);
         RefuseUndownloaded(reading, problems);
     } else if (reading.outcome != DcfEntryReading::Outcome::Missing) {
         const DcfKey& key = *reading.entry.key;
-        unreadable = EntryName(stored) + problems.Say(", line ", ", Zeile ") +
-                     std::to_string(key.line) + ": \"" + PrintableText(document.Value(key)) +
-                     problems.Say("\" is not a 16-bit signature", "\" ist keine 16-Bit-Signatur");
+        unreadable = problems.Say(Message::NotASignature,
+                                  {EntryName(stored) + LineText(problems.language, key.line),
+                                   PrintableText(document.Value(key))});
     }
 }
 
@@ -224,8 +200,7 @@ void JudgeSignature(const DcfProblems& problems, const std::string& unreadable,
         check.message = unreadable;
     } else if (!check.stored) {
         check.verdict = DcfVerdict::Absent;
-        check.message =
-            EntryName(check.entry) + problems.Say(" holds no signature", " enthält keine Signatur");
+        check.message = problems.Say(Message::NoSignatureHeld, {EntryName(check.entry)});
     } else {
         check.verdict = *check.stored == *check.computed ? DcfVerdict::Ok : DcfVerdict::Mismatch;
     }

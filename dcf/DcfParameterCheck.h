@@ -33,7 +33,7 @@ struct DcfEntryReading {
 };
 
 DcfEntryReading ReadDcfEntry(const DcfDocument& document, const ObjectEntry& id,
-                             std::optional<int> nodeId, MessageLanguage language);
+                             std::optional<int> nodeId, Language language);
 
 /// One parameter of a record as a check judges it.
 struct DcfParameter {
@@ -50,18 +50,12 @@ struct DcfParameter {
 struct DcfProblems {
     std::vector<std::string> refused;
     std::vector<std::string> incomplete;
-    MessageLanguage language = MessageLanguage::English;
-
-    /// A message's words in both languages.
-    struct Reason {
-        std::string_view english;
-        std::string_view german;
-    };
+    Language language = kEnglish;
 
     void Refuse(std::string text) { refused.push_back(std::move(text)); }
     void Lack(std::string text) { incomplete.push_back(std::move(text)); }
-    std::string Say(std::string_view english, std::string_view german) const {
-        return std::string(InLanguage(language, english, german));
+    std::string Say(Message message, std::initializer_list<std::string_view> args = {}) const {
+        return ::Say(message, language, args);
     }
 };
 
@@ -71,11 +65,11 @@ std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
                                               const DcfParameter& parameter,
                                               std::optional<int> nodeId, DcfProblems& problems);
 
-/// Refuses another value than the fixed one where the file gives the entry: "1301sub4, line 9:
-/// 255 (0xFF)", the reason, the fixed value. A file without the entry leaves the device's own.
+/// Refuses another value than the fixed one where the file gives the entry; the reason's %1 is
+/// where and what ("1301sub4, line 9: 255 (0xFF)"), %2 the fixed value. A file without the entry
+/// leaves the device's own.
 void CheckFixedEntry(const DcfDocument& document, const ObjectEntry& id, std::int64_t fixed,
-                     std::optional<int> nodeId, DcfProblems& problems,
-                     const DcfProblems::Reason& reason);
+                     std::optional<int> nodeId, DcfProblems& problems, Message reason);
 
 /// Reads the stored signature into the check. A text that is no 16-bit number is a signature the
 /// device would not accept: it differs from every computed one, and unreadable says so.

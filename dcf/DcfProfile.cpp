@@ -37,7 +37,7 @@ const DcfInterest& InterestOf(DcfProfile profile) {
 }
 
 std::vector<DcfSignatureCheck> CheckProfile(const DcfDocument& document, DcfProfile profile,
-                                            std::optional<int> nodeId, MessageLanguage language) {
+                                            std::optional<int> nodeId, Language language) {
     if (profile == DcfProfile::Cia304) {
         return CheckSrdos(document, nodeId, language);
     }

@@ -24,4 +24,4 @@ const DcfInterest& InterestOf(DcfProfile profile);
 /// or every SRDO the file configures.
 std::vector<DcfSignatureCheck> CheckProfile(const DcfDocument& document, DcfProfile profile,
                                             std::optional<int> nodeId = std::nullopt,
-                                            MessageLanguage language = MessageLanguage::English);
+                                            Language language = kEnglish);

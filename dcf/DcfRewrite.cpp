@@ -24,7 +24,7 @@ struct Edit {
 /// The edits that make up a rewrite, with what they change.
 class Rewriter {
 public:
-    Rewriter(const DcfDocument& document, std::optional<int> nodeId, MessageLanguage language)
+    Rewriter(const DcfDocument& document, std::optional<int> nodeId, Language language)
         : document_(document), nodeId_(nodeId), language_(language) {}
 
     /// Why the entry may not be written; empty when it is stored.
@@ -52,7 +52,7 @@ private:
 
     const DcfDocument& document_;
     std::optional<int> nodeId_;
-    MessageLanguage language_;
+    Language language_;
     std::vector<Edit> edits_;
     /// Keys to add to compact arrays, by object section: existing "Value" section or none.
     std::map<const DcfSection*, std::vector<DcfEntryWrite>> compactAdditions_;
@@ -111,11 +111,7 @@ void Rewriter::StoreCompact(const DcfSection& object, const DcfEntry& entry,
 std::string Rewriter::Store(const DcfEntryWrite& write) {
     const std::optional<DcfEntry> entry = FindEntry(document_, write.entry, language_);
     if (!entry) {
-        return std::string(InLanguage(language_, "the file has no entry ",
-                                      "die Datei hat keinen Eintrag ")) +
-               EntryName(write.entry) +
-               std::string(
-                   InLanguage(language_, "; it is not added", "; er wird nicht hinzugefügt"));
+        return Say(Message::NoEntryNotAdded, language_, {EntryName(write.entry)});
     }
     if (!entry->fault.empty()) {
         return EntryName(write.entry) + ": " + entry->fault;
@@ -133,11 +129,7 @@ std::string Rewriter::Store(const DcfEntryWrite& write) {
     }
     const DcfSection* object = CompactObject(document_, write.entry.index);
     if (object == nullptr || write.entry.sub == SubIndex::kHighest) {
-        return EntryName(write.entry) +
-               std::string(InLanguage(language_,
-                                      " is the count of a compact array; it is not written",
-                                      " ist die Anzahl eines kompakten Arrays; sie wird nicht "
-                                      "geschrieben"));
+        return Say(Message::CompactCountNotWritten, language_, {EntryName(write.entry)});
     }
     StoreCompact(*object, *entry, write);
     return {};
@@ -214,7 +206,7 @@ DcfEditedText Rewriter::Apply() const {
 } // namespace
 
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,
-                          std::optional<int> nodeId, MessageLanguage language) {
+                          std::optional<int> nodeId, Language language) {
     Rewriter rewriter(document, nodeId, language);
     DcfRewrite rewrite;
     for (const DcfEntryWrite& write : writes) {

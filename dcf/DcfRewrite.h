@@ -2,7 +2,7 @@
 
 #include "DcfDocument.h"
 #include "files/FileContent.h"
-#include "signature/MessageLanguage.h"
+#include "i18n/Messages.h"
 #include "signature/ObjectDictionary.h"
 
 #include <cstdint>
@@ -68,5 +68,4 @@ struct DcfRewrite {
 /// on, is never written. Two writes to one place are a fault of the caller: std::logic_error, and
 /// nothing is written.
 DcfRewrite RewriteEntries(const DcfDocument& document, std::span<const DcfEntryWrite> writes,
-                          std::optional<int> nodeId,
-                          MessageLanguage language = MessageLanguage::English);
+                          std::optional<int> nodeId, Language language = kEnglish);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Refusals(std::span<const DcfSignatureCheck> checks, MessageLanguage language) {
+std::string Refusals(std::span<const DcfSignatureCheck> checks, Language language) {
     std::string refusals;
     for (const DcfSignatureCheck& check : checks) {
         if (check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete) {
@@ -15,12 +15,8 @@ std::string Refusals(std::span<const DcfSignatureCheck> checks, MessageLanguage 
                 refusals += '\n';
             }
             const bool refused = check.verdict == DcfVerdict::Refused;
-            refusals.append(check.name)
-                .append(InLanguage(language, " is ", " ist "))
-                .append(refused ? InLanguage(language, "refused", "abgelehnt")
-                                : InLanguage(language, "incomplete", "unvollständig"))
-                .append(": ")
-                .append(check.message);
+            refusals.append(Say(refused ? Message::SignatureRefused : Message::SignatureIncomplete,
+                                language, {check.name, check.message}));
         }
     }
     return refusals;
@@ -39,7 +35,7 @@ std::vector<DcfEntryWrite> SignatureWrites(std::span<const DcfSignatureCheck> ch
 
 } // namespace
 
-DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId, MessageLanguage language,
+DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId, Language language,
                    DcfProfile profile) {
     DcfSigning signing;
     const std::vector<DcfSignatureCheck> checks = CheckProfile(document, profile, nodeId, language);

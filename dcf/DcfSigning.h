@@ -31,5 +31,4 @@ struct DcfSigning {
 /// them is refused or incomplete, or when the file has no entry for it, or one that cannot be
 /// written.
 DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId,
-                   MessageLanguage language = MessageLanguage::English,
-                   DcfProfile profile = DcfProfile::Kvx);
+                   Language language = kEnglish, DcfProfile profile = DcfProfile::Kvx);

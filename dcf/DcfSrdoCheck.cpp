@@ -43,13 +43,10 @@ void CheckCobIdsPaired(const DcfSignatureCheck& check, int srdo, DcfProblems& pr
     const auto& normal = check.values[kCobId1At];
     const auto& inverted = check.values[kCobId2At];
     if (normal && inverted && !Srdo::CobIdsPaired(*normal, *inverted)) {
-        problems.Refuse(EntryName(CommunicationEntry(srdo, SubIndex::kSrdoCobId2)) +
-                        " (cob-id2): " + NumberText(*inverted) +
-                        problems.Say(" is not the COB-ID after cob-id1 ",
-                                     " ist nicht die COB-ID nach cob-id1 ") +
-                        NumberText(*normal) +
-                        problems.Say(", which the inverted message takes",
-                                     ", die die invertierte Nachricht nimmt"));
+        problems.Refuse(
+            problems.Say(Message::CobIdsNotPaired,
+                         {EntryName(CommunicationEntry(srdo, SubIndex::kSrdoCobId2)) + " (cob-id2)",
+                          NumberText(*inverted), NumberText(*normal)}));
     }
 }
 
@@ -57,9 +54,7 @@ void CheckCobIdsPaired(const DcfSignatureCheck& check, int srdo, DcfProblems& pr
 void CheckTransmissionType(const DcfDocument& document, int srdo, std::optional<int> nodeId,
                            DcfProblems& problems) {
     CheckFixedEntry(document, CommunicationEntry(srdo, SubIndex::kSrdoTransmissionType),
-                    Srdo::kTransmissionType, nodeId, problems,
-                    {" is not an SRDO's transmission type; an SRDO has only ",
-                     " ist nicht der Übertragungstyp eines SRDO; ein SRDO hat nur "});
+                    Srdo::kTransmissionType, nodeId, problems, Message::NotSrdoTransmissionType);
 }
 
 void CheckMapping(DcfSignatureCheck& check, const DcfDocument& document, int srdo,
@@ -78,22 +73,18 @@ void CheckMapping(DcfSignatureCheck& check, const DcfDocument& document, int srd
     }
 }
 
-std::string MappingFaultText(SrdoMappingFault fault, const DcfProblems& problems) {
+/// The message on the fault; %1 is the SRDO in use.
+Message MappingFaultMessage(SrdoMappingFault fault) {
     switch (fault) {
     case SrdoMappingFault::NoData:
-        return problems.Say(" maps no data", " bildet keine Daten ab");
+        return Message::MapsNoData;
     case SrdoMappingFault::LengthsDiffer:
-        return problems.Say(": the normal data (odd sub-indices) and its inverted copy (even "
-                            "ones) differ in length",
-                            ": die normalen Daten (ungerade Subindizes) und ihre invertierte "
-                            "Kopie (gerade) sind verschieden lang");
+        return Message::MappedLengthsDiffer;
     case SrdoMappingFault::TooLong:
-        return problems.Say(" maps more than the 64 bits one message carries",
-                            " bildet mehr als die 64 Bit einer Nachricht ab");
     case SrdoMappingFault::None:
         break;
     }
-    return {};
+    return Message::MapsTooMuch;
 }
 
 /// Whether the value is there and one the parameter accepts.
@@ -124,14 +115,13 @@ void CheckMappedData(const DcfSignatureCheck& check, int srdo, DcfProblems& prob
     }
     const SrdoMappingFault fault = JudgeSrdoMapping(RecordValues(check).mapping);
     if (fault != SrdoMappingFault::None) {
-        problems.Refuse(EntryName(MappingEntry(srdo, SrdoMappingCount.sub)) +
-                        problems.Say(" (an SRDO in use)", " (ein benutztes SRDO)") +
-                        MappingFaultText(fault, problems));
+        problems.Refuse(problems.Say(MappingFaultMessage(fault),
+                                     {EntryName(MappingEntry(srdo, SrdoMappingCount.sub))}));
     }
 }
 
 DcfSignatureCheck CheckSrdo(const DcfDocument& document, int srdo, std::optional<int> nodeId,
-                            MessageLanguage language) {
+                            Language language) {
     DcfSignatureCheck check;
     check.name = "srdo" + std::to_string(srdo);
     check.entry = Srdo::SignatureEntry(srdo);
@@ -171,7 +161,7 @@ const DcfInterest& SrdoInterest() {
 }
 
 std::vector<DcfSignatureCheck> CheckSrdos(const DcfDocument& document, std::optional<int> nodeId,
-                                          MessageLanguage language) {
+                                          Language language) {
     const std::optional<int> id = DcfNodeId(document, nodeId);
     std::vector<DcfSignatureCheck> checks;
     for (int srdo = Srdo::kFirst; srdo <= Srdo::kLast; ++srdo) {
@@ -187,9 +177,8 @@ bool DcfConfigurationValid::Valid() const {
 }
 
 DcfConfigurationValid ConfigurationValidOf(const DcfDocument& document, std::optional<int> nodeId) {
-    const DcfEntryReading reading =
-        ReadDcfEntry(document, Srdo::kConfigurationValidEntry, DcfNodeId(document, nodeId),
-                     MessageLanguage::English);
+    const DcfEntryReading reading = ReadDcfEntry(document, Srdo::kConfigurationValidEntry,
+                                                 DcfNodeId(document, nodeId), kEnglish);
     DcfConfigurationValid valid;
     if (reading.outcome == DcfEntryReading::Outcome::Value) {
         valid.value = reading.value;

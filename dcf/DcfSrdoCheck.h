@@ -18,7 +18,7 @@ const DcfInterest& SrdoInterest();
 /// NodeID for $NODEID formulas.
 std::vector<DcfSignatureCheck> CheckSrdos(const DcfDocument& document,
                                           std::optional<int> nodeId = std::nullopt,
-                                          MessageLanguage language = MessageLanguage::English);
+                                          Language language = kEnglish);
 
 /// 13FEh, configuration valid, as the file gives it.
 struct DcfConfigurationValid {

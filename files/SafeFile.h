@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileContent.h"
+#include "i18n/Messages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -139,9 +140,8 @@ struct WriteRules {
 FileProblem ReplaceFileContent(const std::filesystem::path& path, const FileContent& bytes,
                                const WriteRules& rules = {});
 
-/// Why, in words for a message after "cannot read FILE: " or "cannot write FILE: ": English, or
-/// German for a German window.
-std::string_view DescribeFileProblem(FileProblem problem, bool german = false);
+/// Why, in words for a message after "cannot read FILE: " or "cannot write FILE: ".
+std::string_view DescribeFileProblem(FileProblem problem, Language language = kEnglish);
 
 /// The first step of ReplaceFileContent: the content as a new, complete file beside path under a
 /// temporary name, readable and writable by every user, or nothing on failure. Tests call it alone

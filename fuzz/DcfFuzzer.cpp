@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Fail(name + ": the check passes, but " + broken, text, whole);
             }
         }
-        const DcfSigning signing = SignDcf(document, nodeId, MessageLanguage::English, profile);
+        const DcfSigning signing = SignDcf(document, nodeId, kEnglish, profile);
         const std::string violation =
             signed_file_property::Violation(text, signing, checks, nodeId, profile);
         if (!violation.empty()) {

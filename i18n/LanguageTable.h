@@ -1,15 +1,11 @@
 #pragma once
 
+#include "Language.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-/// Values of LanguageIndex, which are also the slot numbers of every table entry.
-enum Language : int {
-    kGerman = 0,
-    kEnglish = 1,
-};
 
 /// Slot widths in use, in bytes, terminating zero included.
 inline constexpr std::size_t kNarrowSlot = 30;

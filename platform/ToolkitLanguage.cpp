@@ -18,9 +18,9 @@ QTranslator& GermanToolkitTexts() {
 
 } // namespace
 
-void UseToolkitLanguage(bool german) {
+void UseToolkitLanguage(Language language) {
     QTranslator& translator = GermanToolkitTexts();
-    if (german) {
+    if (language == kGerman) {
         QCoreApplication::installTranslator(&translator);
     } else {
         QCoreApplication::removeTranslator(&translator);

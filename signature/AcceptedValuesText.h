@@ -1,14 +1,13 @@
 #pragma once
 
 #include "FieldRule.h"
-#include "MessageLanguage.h"
+#include "i18n/Messages.h"
 
 #include <cstdint>
 #include <string>
 
 /// The values the field accepts, in words: "odd values from 257 (0x101) to 383 (0x17F)".
-std::string DescribeAcceptedValues(const FieldRule& rule,
-                                   MessageLanguage language = MessageLanguage::English);
+std::string DescribeAcceptedValues(const FieldRule& rule, Language language = kEnglish);
 /// The same for values of the given conversion.
 std::string DescribeAcceptedValues(const AcceptedValues& values, Conversion conversion,
-                                   MessageLanguage language);
+                                   Language language);

@@ -48,15 +48,15 @@ void DcfFileBox::ShowEdited() {
 }
 
 void DcfFileBox::ShowTexts() {
-    setTitle(WindowText(FileText::FileBoxTitle));
+    setTitle(WindowText(Message::FileBoxTitle));
     const QString name = QString::fromStdU16String(path_.filename().u16string());
-    name_->setText(path_.empty() ? WindowText(FileText::FileBoxNone)
-                   : edited_     ? WindowText(FileText::FileBoxEdited).arg(name)
+    name_->setText(path_.empty() ? WindowText(Message::FileBoxNone)
+                   : edited_     ? WindowText(Message::FileBoxEdited).arg(name)
                                  : name);
     name_->setToolTip(QString::fromStdU16String(path_.u16string()));
-    open_->setText(WindowText(FileText::FileBoxOpen));
-    open_->setToolTip(WindowText(FileText::FileBoxOpenToolTip));
-    save_->setText(WindowText(FileText::FileBoxSave));
-    save_->setToolTip(WindowText(FileText::FileBoxSaveToolTip));
+    open_->setText(WindowText(Message::FileBoxOpen));
+    open_->setToolTip(WindowText(Message::FileBoxOpenToolTip));
+    save_->setText(WindowText(Message::FileBoxSave));
+    save_->setToolTip(WindowText(Message::FileBoxSaveToolTip));
     save_->setEnabled(!path_.empty());
 }

@@ -9,13 +9,13 @@
 ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path) {
     FileBytes file = ReadDcfFile(path);
     if (file.outcome != ReadOutcome::Read) {
-        throw Exception(WindowText(FileText::CannotRead)
+        throw Exception(WindowText(Message::CannotRead)
                             .arg(PathText(path), FileProblemText(file.problem))
                             .toStdString());
     }
     DcfDocument document(std::move(file.bytes));
     if (!IsDeviceConfiguration(document)) {
-        throw Exception(WindowText(FileText::NotConfiguration).arg(PathText(path)).toStdString());
+        throw Exception(WindowText(Message::NotConfiguration).arg(PathText(path)).toStdString());
     }
     return {file.stamp, std::move(document)};
 }

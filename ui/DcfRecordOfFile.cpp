@@ -8,7 +8,7 @@
 
 bool WriteDcfRecordOfFile(const std::filesystem::path& dcf, const std::filesystem::path& pdf) {
     const ReadConfiguration read = ReadConfigurationFile(dcf);
-    const DcfChecks checks = CheckDcf(read.document, std::nullopt, WindowMessageLanguage());
+    const DcfChecks checks = CheckDcf(read.document, std::nullopt, WindowLanguage());
     const WindowCaptions captions;
     TabNames names;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {

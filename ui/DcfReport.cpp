@@ -11,8 +11,8 @@
 #include "dcf/DcfFile.h"
 #include "dcf/DcfSrdoCheck.h"
 #include "i18n/ApplyLanguage.h"
-#include "i18n/FileTexts.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "signature/NumberText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -47,7 +47,7 @@ QString Row(const QStringList& cells, const char* cell = "td") {
 
 QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
     return signature ? QString::fromStdString(SignatureText(*signature))
-                     : WindowText(FileText::NoValue);
+                     : WindowText(Message::NoValue);
 }
 
 QString Checksum(std::string_view bytes) {
@@ -60,7 +60,7 @@ QString FactsText(const std::vector<DcfFact>& facts) {
     for (const DcfFact& fact : facts) {
         parts << QString::fromUtf8(fact.key) + " " + QString::fromStdString(fact.value);
     }
-    return parts.isEmpty() ? WindowText(FileText::NoValue) : parts.join(", ");
+    return parts.isEmpty() ? WindowText(Message::NoValue) : parts.join(", ");
 }
 
 /// "2026-12-16T17:38:49+01:00": ISO 8601 with the zone's offset, "+00:00" for UTC too.
@@ -83,23 +83,22 @@ QString StateSection(const DcfReportContent& content) {
         }
     }
     const bool valid = SignaturesRight(*content.checks);
-    const QString text = valid ? WindowText(FileText::ReportAllRight)
-                               : WindowText(FileText::ReportNotValid).arg(wrong.join(", "));
+    const QString text = valid ? WindowText(Message::ReportAllRight)
+                               : WindowText(Message::ReportNotValid).arg(wrong.join(", "));
     return QString("<p style=\"color:%1; font-weight:bold\">%2</p>")
         .arg(valid ? "#1B7F3B" : "#B00020", Escaped(text));
 }
 
 QString FileSection(const DcfReportContent& content, const QString& checksum) {
     const DcfDeviceFacts facts = ReadDeviceFacts(*content.document);
-    return "<table cellpadding=\"3\">" + Row({WindowText(FileText::ReportTool), kTool}) +
-           Row({WindowText(FileText::ReportFile), PathText(content.file)}) +
-           Row({WindowText(FileText::ReportChecksum), checksum}) +
-           Row({WindowText(FileText::ReportDevice), FactsText(facts.device)}) +
-           Row({WindowText(FileText::ReportNode), FactsText(facts.commissioning)}) +
-           Row({WindowText(FileText::ReportNodeId), content.nodeId
-                                                        ? QString::number(*content.nodeId)
-                                                        : WindowText(FileText::NoValue)}) +
-           Row({WindowText(FileText::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
+    return "<table cellpadding=\"3\">" + Row({WindowText(Message::ReportTool), kTool}) +
+           Row({WindowText(Message::ReportFile), PathText(content.file)}) +
+           Row({WindowText(Message::ReportChecksum), checksum}) +
+           Row({WindowText(Message::ReportDevice), FactsText(facts.device)}) +
+           Row({WindowText(Message::ReportNode), FactsText(facts.commissioning)}) +
+           Row({WindowText(Message::ReportNodeId),
+                content.nodeId ? QString::number(*content.nodeId) : WindowText(Message::NoValue)}) +
+           Row({WindowText(Message::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
            "</table>";
 }
 
@@ -108,20 +107,20 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName,
     QString html = "<h3>" + Escaped(tabName) + " — " +
                    QString::fromStdString(EntryName(check.entry)) +
                    "</h3><table cellpadding=\"3\">" +
-                   Row({WindowText(FileText::ReportParameter), WindowText(FileText::ColumnObject),
-                        WindowText(FileText::ReportValue)},
+                   Row({WindowText(Message::ReportParameter), WindowText(Message::ColumnObject),
+                        WindowText(Message::ReportValue)},
                        "th");
     for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
         const FieldRule& field = check.layout->fields[i];
         const auto& value = i < check.values.size() ? check.values[i] : std::nullopt;
         html +=
             Row({captions.FieldLabel(field.edit), QString::fromStdString(EntryName(field.entry)),
-                 value ? QString::fromStdString(HexText(*value)) : WindowText(FileText::NoValue)});
+                 value ? QString::fromStdString(HexText(*value)) : WindowText(Message::NoValue)});
     }
-    html += "</table><p>" + Escaped(WindowText(FileText::ColumnStored)) + ": " +
-            SignatureOrNone(check.stored) + " · " + Escaped(WindowText(FileText::ColumnComputed)) +
+    html += "</table><p>" + Escaped(WindowText(Message::ColumnStored)) + ": " +
+            SignatureOrNone(check.stored) + " · " + Escaped(WindowText(Message::ColumnComputed)) +
             ": " + SignatureOrNone(check.computed) + " · " +
-            Escaped(WindowText(FileText::ColumnVerdict)) + ": <b>" +
+            Escaped(WindowText(Message::ColumnVerdict)) + ": <b>" +
             Escaped(VerdictText(check.verdict)) + "</b></p>";
     if (!check.message.empty()) {
         html += "<p>" + Escaped(QString::fromStdString(check.message)) + "</p>";
@@ -132,21 +131,21 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName,
 QString ConfigurationValidSection(const DcfReportContent& content) {
     const DcfConfigurationValid flag = ConfigurationValidOf(*content.document, content.nodeId);
     const QString value =
-        flag.value ? QString::fromStdString(HexText(*flag.value)) : WindowText(FileText::NoValue);
-    return "<h3>" + Escaped(WindowText(FileText::ReportConfigurationValid).arg(value)) +
-           "</h3><p>" + Escaped(WindowText(FileText::ReportValidMeaning)) + "</p>";
+        flag.value ? QString::fromStdString(HexText(*flag.value)) : WindowText(Message::NoValue);
+    return "<h3>" + Escaped(WindowText(Message::ReportConfigurationValid).arg(value)) + "</h3><p>" +
+           Escaped(WindowText(Message::ReportValidMeaning)) + "</p>";
 }
 
 /// The heading of the part that must not be left alone on a page of its own.
-QString SignOffHeading(FileText who) {
+QString SignOffHeading(Message who) {
     return "<h3>" + Escaped(WindowText(who)) + "</h3>";
 }
 
 QString SignOffSection() {
     QString html;
-    for (const FileText who : {FileText::ReportPreparedBy, FileText::ReportCheckedBy}) {
+    for (const Message who : {Message::ReportPreparedBy, Message::ReportCheckedBy}) {
         html += SignOffHeading(who) + "<table cellpadding=\"6\" width=\"100%\">";
-        for (const QString& line : WindowText(FileText::ReportSignOffLines).split('\n')) {
+        for (const QString& line : WindowText(Message::ReportSignOffLines).split('\n')) {
             html += "<tr><td width=\"25%\">" + Escaped(line) +
                     "</td><td>______________________________________________</td></tr>";
         }
@@ -156,7 +155,7 @@ QString SignOffSection() {
 }
 
 QString Html(const DcfReportContent& content, const QString& checksum) {
-    QString html = "<h1>" + Escaped(WindowText(FileText::ReportTitle)) + "</h1>" +
+    QString html = "<h1>" + Escaped(WindowText(Message::ReportTitle)) + "</h1>" +
                    StateSection(content) + FileSection(content, checksum);
     // The parameters as the window names them, in its language.
     const WindowCaptions captions;
@@ -164,8 +163,8 @@ QString Html(const DcfReportContent& content, const QString& checksum) {
         html += SignatureSection((*content.checks)[i], content.tabNames[i], captions);
     }
     html += ConfigurationValidSection(content);
-    html += "<h3>" + Escaped(WindowText(FileText::ReportWriteOrder)) + "</h3><ol>";
-    for (const QString& step : WindowText(FileText::ReportSteps).split('\n')) {
+    html += "<h3>" + Escaped(WindowText(Message::ReportWriteOrder)) + "</h3><ol>";
+    for (const QString& step : WindowText(Message::ReportSteps).split('\n')) {
         html += "<li>" + Escaped(step) + "</li>";
     }
     return html + "</ol>" + SignOffSection();
@@ -189,8 +188,8 @@ int PageOf(const QTextDocument& document, const QTextBlock& block) {
 /// The sign-off blocks never start a page of their own: the order of writing, right before
 /// them, then goes to that page with them.
 void KeepSignOffWithTheText(QTextDocument& document) {
-    const QTextBlock signOff = BlockOf(document, WindowText(FileText::ReportPreparedBy));
-    const QTextBlock writeOrder = BlockOf(document, WindowText(FileText::ReportWriteOrder));
+    const QTextBlock signOff = BlockOf(document, WindowText(Message::ReportPreparedBy));
+    const QTextBlock writeOrder = BlockOf(document, WindowText(Message::ReportWriteOrder));
     if (!signOff.isValid() || !writeOrder.isValid() ||
         PageOf(document, signOff) == PageOf(document, signOff.previous())) {
         return;
@@ -229,7 +228,7 @@ void PrintPages(QPdfWriter& writer, QTextDocument& document, const QString& head
         document.drawContents(&painter, QRectF(0, index * height, page.width(), height));
         painter.restore();
         DrawHeadAndFoot(painter, page, margin, head,
-                        WindowText(FileText::ReportPage).arg(index + 1).arg(pages));
+                        WindowText(Message::ReportPage).arg(index + 1).arg(pages));
     }
 }
 
@@ -243,7 +242,7 @@ QByteArray Pdf(const DcfReportContent& content) {
         writer.setPageMargins(QMarginsF(20, 0, 20, 0), QPageLayout::Millimeter);
         writer.setCreator(kTool);
         const QString fileName = PathText(content.file.filename());
-        writer.setTitle(WindowText(FileText::ReportTitle) + " — " + fileName + " — " + kTool);
+        writer.setTitle(WindowText(Message::ReportTitle) + " — " + fileName + " — " + kTool);
         // Hashed once: a configuration file may be large.
         const QString checksum = Checksum(content.document->Text());
         QTextDocument document;
@@ -261,7 +260,7 @@ void WriteDcfReport(const std::filesystem::path& pdf, const DcfReportContent& co
         pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
         kNewDcfPermissions);
     if (problem != FileProblem::None) {
-        throw Exception(WindowText(FileText::CannotWrite)
+        throw Exception(WindowText(Message::CannotWrite)
                             .arg(PathText(pdf), FileProblemText(problem))
                             .toStdString());
     }

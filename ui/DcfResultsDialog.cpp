@@ -4,7 +4,7 @@
 #include "WindowTexts.h"
 #include "dcf/DcfEntries.h"
 #include "i18n/ApplyLanguage.h"
-#include "i18n/FileTexts.h"
+#include "i18n/Messages.h"
 #include "signature/NumberText.h"
 
 #include <QApplication>
@@ -25,28 +25,28 @@ constexpr int kReasonColumn = 5;
 struct VerdictLook {
     QColor colour;
     QStyle::StandardPixmap icon;
-    FileText next;
+    Message next;
 };
 
 VerdictLook LookOf(DcfVerdict verdict) {
     switch (verdict) {
     case DcfVerdict::Ok:
-        return {QColor(0x1B, 0x7F, 0x3B), QStyle::SP_DialogApplyButton, FileText::NextOk};
+        return {QColor(0x1B, 0x7F, 0x3B), QStyle::SP_DialogApplyButton, Message::NextOk};
     case DcfVerdict::Mismatch:
-        return {QColor(0xB0, 0x00, 0x20), QStyle::SP_MessageBoxCritical, FileText::NextMismatch};
+        return {QColor(0xB0, 0x00, 0x20), QStyle::SP_MessageBoxCritical, Message::NextMismatch};
     case DcfVerdict::Absent:
-        return {QColor(0x5F, 0x63, 0x68), QStyle::SP_MessageBoxInformation, FileText::NextAbsent};
+        return {QColor(0x5F, 0x63, 0x68), QStyle::SP_MessageBoxInformation, Message::NextAbsent};
     case DcfVerdict::Refused:
-        return {QColor(0xC2, 0x5E, 0x00), QStyle::SP_MessageBoxWarning, FileText::NextRefused};
+        return {QColor(0xC2, 0x5E, 0x00), QStyle::SP_MessageBoxWarning, Message::NextRefused};
     case DcfVerdict::Incomplete:
-        return {QColor(0x6A, 0x1B, 0x9A), QStyle::SP_MessageBoxQuestion, FileText::NextIncomplete};
+        return {QColor(0x6A, 0x1B, 0x9A), QStyle::SP_MessageBoxQuestion, Message::NextIncomplete};
     }
-    return {QColor(), QStyle::SP_MessageBoxInformation, FileText::NextAbsent};
+    return {QColor(), QStyle::SP_MessageBoxInformation, Message::NextAbsent};
 }
 
 QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
     return signature ? QString::fromStdString(SignatureText(*signature))
-                     : WindowText(FileText::NoValue);
+                     : WindowText(Message::NoValue);
 }
 
 QTableWidgetItem* Item(const QString& text) {
@@ -73,15 +73,15 @@ QString NextSteps(const DcfChecks& checks) {
 QString VerdictText(DcfVerdict verdict) {
     switch (verdict) {
     case DcfVerdict::Ok:
-        return WindowText(FileText::VerdictOk);
+        return WindowText(Message::VerdictOk);
     case DcfVerdict::Mismatch:
-        return WindowText(FileText::VerdictMismatch);
+        return WindowText(Message::VerdictMismatch);
     case DcfVerdict::Absent:
-        return WindowText(FileText::VerdictAbsent);
+        return WindowText(Message::VerdictAbsent);
     case DcfVerdict::Refused:
-        return WindowText(FileText::VerdictRefused);
+        return WindowText(Message::VerdictRefused);
     case DcfVerdict::Incomplete:
-        return WindowText(FileText::VerdictIncomplete);
+        return WindowText(Message::VerdictIncomplete);
     }
     return {};
 }
@@ -90,19 +90,19 @@ DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path&
                                    const DcfChecks& checks, const TabNames& tabNames, bool canSign)
     : QDialog(parent), tabNames_(tabNames), table_(new QTableWidget(this)),
       next_(new QLabel(this)) {
-    setWindowTitle(WindowText(FileText::SummaryTitle));
+    setWindowTitle(WindowText(Message::SummaryTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromStdU16String(path.u16string()), this));
     layout->addWidget(table_);
     next_->setObjectName("nextSteps");
     layout->addWidget(next_);
-    layout->addWidget(new QLabel(WindowText(FileText::ResultsKeys), this));
+    layout->addWidget(new QLabel(WindowText(Message::ResultsKeys), this));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    sign_ = buttons->addButton(WindowText(FileText::SignAndSave), QDialogButtonBox::ActionRole);
+    sign_ = buttons->addButton(WindowText(Message::SignAndSave), QDialogButtonBox::ActionRole);
     sign_->setObjectName("signAndSave");
     QPushButton* report =
-        buttons->addButton(WindowText(FileText::SaveReport), QDialogButtonBox::ActionRole);
+        buttons->addButton(WindowText(Message::SaveReport), QDialogButtonBox::ActionRole);
     report->setObjectName("saveReport");
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(sign_, &QPushButton::clicked, this, &DcfResultsDialog::signRequested);
@@ -120,9 +120,9 @@ void DcfResultsDialog::ShowChecks(const DcfChecks& checks, bool canSign) {
 
 void DcfResultsDialog::fillTable(const DcfChecks& checks) {
     const QStringList columns{
-        WindowText(FileText::ColumnTab),     WindowText(FileText::ColumnObject),
-        WindowText(FileText::ColumnStored),  WindowText(FileText::ColumnComputed),
-        WindowText(FileText::ColumnVerdict), WindowText(FileText::ColumnReason)};
+        WindowText(Message::ColumnTab),     WindowText(Message::ColumnObject),
+        WindowText(Message::ColumnStored),  WindowText(Message::ColumnComputed),
+        WindowText(Message::ColumnVerdict), WindowText(Message::ColumnReason)};
     table_->setColumnCount(static_cast<int>(columns.size()));
     table_->setHorizontalHeaderLabels(columns);
     table_->setRowCount(static_cast<int>(checks.size()));

@@ -16,8 +16,8 @@
 #include "dcf/DcfRewrite.h"
 #include "dcf/DcfSigning.h"
 #include "i18n/ApplyLanguage.h"
-#include "i18n/FileTexts.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "platform/ErrorReport.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/CalculateCrc.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(FileText text, const QString& argument) {
+[[noreturn]] void Fail(Message text, const QString& argument) {
     throw Exception(WindowText(text).arg(argument).toStdString());
 }
 
@@ -84,7 +84,7 @@ QString FieldText(const ConfigurationWindow& window, std::span<const LayoutValue
 [[noreturn]] void RefuseConflict(const ConfigurationWindow& window,
                                  std::span<const LayoutValues> tabs,
                                  const DcfValueConflict& conflict) {
-    throw Exception(WindowText(FileText::ValuesDiffer)
+    throw Exception(WindowText(Message::ValuesDiffer)
                         .arg(FieldText(window, tabs, *conflict.firstLayout, *conflict.first),
                              FieldText(window, tabs, *conflict.secondLayout, *conflict.second),
                              QString::fromStdString(EntryName(conflict.first->entry)))
@@ -117,14 +117,13 @@ std::vector<DcfEntryWrite> WindowWrites(ConfigurationWindow& window, const DcfDo
 DcfSigning SignedWithFields(ConfigurationWindow& window, const DcfDocument& document) {
     const std::optional<int> nodeId = DcfNodeId(document, std::nullopt);
     DcfRewrite parameters =
-        RewriteEntries(document, WindowWrites(window, document), nodeId, WindowMessageLanguage());
+        RewriteEntries(document, WindowWrites(window, document), nodeId, WindowLanguage());
     if (parameters.refusedEntry) {
-        Fail(FileText::NotWritten, QString::fromStdString(parameters.refusal));
+        Fail(Message::NotWritten, QString::fromStdString(parameters.refusal));
     }
-    DcfSigning signing =
-        SignDcf(DcfDocument(parameters.text.Joined()), nodeId, WindowMessageLanguage());
+    DcfSigning signing = SignDcf(DcfDocument(parameters.text.Joined()), nodeId, WindowLanguage());
     if (signing.outcome == DcfSigning::Outcome::Refused) {
-        Fail(FileText::NotWritten, QString::fromStdString(signing.message));
+        Fail(Message::NotWritten, QString::fromStdString(signing.message));
     }
     if (signing.outcome == DcfSigning::Outcome::AlreadyCorrect) {
         signing.text = std::move(parameters.text);
@@ -153,7 +152,7 @@ QString TabsOf(const ConfigurationWindow& window, const std::string& entry) {
 /// form ("25 (0x19)", "$NODEID+0x100 (0x105)").
 QString AsItStands(const std::string& text, std::optional<int> nodeId) {
     if (text.empty()) {
-        return WindowText(FileText::NoValue);
+        return WindowText(Message::NoValue);
     }
     const QString shown = QString::fromStdString(PrintableText(text));
     const DcfInteger number = ParseDcfInteger(text, nodeId);
@@ -176,7 +175,7 @@ QString ChangeLine(const ConfigurationWindow& window, const DcfChange& change,
 bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
                const std::vector<DcfChange>& changes, const std::vector<std::string>& replaced,
                std::optional<int> nodeId) {
-    QStringList lines{WindowText(FileText::ConfirmSave).arg(PathText(path))};
+    QStringList lines{WindowText(Message::ConfirmSave).arg(PathText(path))};
     QStringList others;
     for (const DcfChange& change : changes) {
         (std::ranges::find(replaced, change.entry) != replaced.end() ? lines : others)
@@ -184,15 +183,15 @@ bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
     }
     if (lines.size() > 1) {
         lines.insert(1, QString());
-        lines.insert(2, WindowText(FileText::ReplacedByDefault));
+        lines.insert(2, WindowText(Message::ReplacedByDefault));
         if (!others.isEmpty()) {
-            lines << QString() << WindowText(FileText::OtherChanges);
+            lines << QString() << WindowText(Message::OtherChanges);
         }
     } else {
         lines << QString();
     }
     lines << others;
-    QMessageBox box(QMessageBox::Question, WindowText(FileText::SummaryTitle), lines.join('\n'),
+    QMessageBox box(QMessageBox::Question, WindowText(Message::SummaryTitle), lines.join('\n'),
                     QMessageBox::Yes | QMessageBox::No, &window.DialogParent());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -200,8 +199,8 @@ bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
 
 /// The file changed on disk after it was read for the save: nothing was written.
 bool OpenAgainOffered(QWidget* parent, const std::filesystem::path& path) {
-    QMessageBox box(QMessageBox::Warning, WindowText(FileText::SummaryTitle),
-                    WindowText(FileText::ChangedSinceRead).arg(PathText(path)),
+    QMessageBox box(QMessageBox::Warning, WindowText(Message::SummaryTitle),
+                    WindowText(Message::ChangedSinceRead).arg(PathText(path)),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -209,14 +208,14 @@ bool OpenAgainOffered(QWidget* parent, const std::filesystem::path& path) {
 
 /// Why a field shows its default rather than the file's value.
 QString NotTakenText(const QString& fileName, const FieldRule& field, std::int64_t value) {
-    return WindowText(FileText::FieldNotTaken)
+    return WindowText(Message::FieldNotTaken)
         .arg(fileName, QString::fromStdString(HexText(value)),
              QString::fromStdString(EntryName(field.entry)),
-             QString::fromStdString(DescribeAcceptedValues(field, WindowMessageLanguage())));
+             QString::fromStdString(DescribeAcceptedValues(field, WindowLanguage())));
 }
 
 void Inform(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, WindowText(FileText::SummaryTitle), text,
+    QMessageBox box(QMessageBox::Information, WindowText(Message::SummaryTitle), text,
                     QMessageBox::Ok, parent);
     box.exec();
 }
@@ -235,9 +234,9 @@ void DcfWindowFile::OpenChosen() {
     if (!MayLeave()) {
         return;
     }
-    QFileDialog dialog(&window_.DialogParent(), WindowText(FileText::OpenTitle),
+    QFileDialog dialog(&window_.DialogParent(), WindowText(Message::OpenTitle),
                        path_.empty() ? QString() : PathText(path_.parent_path()),
-                       WindowText(FileText::FileFilter));
+                       WindowText(Message::FileFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         Open(dialog.selectedFiles().front().toStdU16String());
@@ -252,7 +251,7 @@ void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
 
 void DcfWindowFile::Open(const std::filesystem::path& path) {
     ReadConfiguration read = ReadConfigurationFile(path);
-    const DcfChecks checks = CheckDcf(read.document, std::nullopt, WindowMessageLanguage());
+    const DcfChecks checks = CheckDcf(read.document, std::nullopt, WindowLanguage());
     replaced_.clear();
     for (const DcfSignatureCheck& check : checks) {
         ShowFileValues(path, read.document, check);
@@ -270,7 +269,7 @@ void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfD
     const QString fileName = PathText(path.filename());
     window_.MarkTab(layout.tab, ConfiguresLayout(document, layout)
                                     ? QString()
-                                    : WindowText(FileText::TabNotInFile).arg(fileName));
+                                    : WindowText(Message::TabNotInFile).arg(fileName));
     CalculationWindow& controls = window_.Fields();
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldRule& field = layout.fields[i];
@@ -297,7 +296,7 @@ void DcfWindowFile::ShowResults(const DcfChecks& checks) {
     connect(&dialog, &DcfResultsDialog::signRequested, &dialog, [this, &dialog] {
         ReportingExceptions([this, &dialog] {
             if (Save()) {
-                const DcfChecks now = CheckDcf(*opened_, std::nullopt, WindowMessageLanguage());
+                const DcfChecks now = CheckDcf(*opened_, std::nullopt, WindowLanguage());
                 dialog.ShowChecks(now, CanSign(now));
             }
         });
@@ -309,37 +308,37 @@ void DcfWindowFile::ShowResults(const DcfChecks& checks) {
 }
 
 void DcfWindowFile::SaveReportChosen(QWidget& parent) {
-    QFileDialog dialog(&parent, WindowText(FileText::SaveReport), QString(),
-                       WindowText(FileText::ReportFilter));
+    QFileDialog dialog(&parent, WindowText(Message::SaveReport), QString(),
+                       WindowText(Message::ReportFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("pdf");
     dialog.selectFile(PathText(path_.stem()) + ".pdf");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString pdf = dialog.selectedFiles().front();
         SaveReport(pdf.toStdU16String());
-        Inform(&parent, WindowText(FileText::ReportSaved).arg(pdf));
+        Inform(&parent, WindowText(Message::ReportSaved).arg(pdf));
     }
 }
 
 void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
     if (!opened_) {
-        throw Exception(WindowText(FileText::NoFileOpen).toStdString());
+        throw Exception(WindowText(Message::NoFileOpen).toStdString());
     }
-    const DcfChecks checks = CheckDcf(*opened_, std::nullopt, WindowMessageLanguage());
+    const DcfChecks checks = CheckDcf(*opened_, std::nullopt, WindowLanguage());
     WriteDcfReport(
         pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), &checks, TabNamesOf(window_)});
 }
 
 bool DcfWindowFile::Save() {
     if (path_.empty()) {
-        throw Exception(WindowText(FileText::NoFileOpen).toStdString());
+        throw Exception(WindowText(Message::NoFileOpen).toStdString());
     }
     const ReadConfiguration read = ReadConfigurationFile(path_);
     const DcfSigning signing = SignedWithFields(window_, read.document);
     CalculationWindow& controls = window_.Fields();
     CalculateCrc(controls);
     if (signing.changes.empty()) {
-        Inform(&window_.DialogParent(), WindowText(FileText::NothingToSave));
+        Inform(&window_.DialogParent(), WindowText(Message::NothingToSave));
         opened_.emplace(std::string(read.document.Text()));
         emit fileShown();
         return true;
@@ -357,16 +356,16 @@ bool DcfWindowFile::Save() {
         return false;
     }
     if (problem != FileProblem::None) {
-        const FileText text =
-            problem == FileProblem::PartlyWritten ? FileText::WriteBrokeOff : FileText::CannotWrite;
+        const Message text =
+            problem == FileProblem::PartlyWritten ? Message::WriteBrokeOff : Message::CannotWrite;
         throw Exception(
             WindowText(text).arg(PathText(path_), FileProblemText(problem)).toStdString());
     }
     opened_.emplace(signing.text.Joined());
     emit fileShown();
     Inform(&window_.DialogParent(),
-           WindowText(ChecksRight(signing.text.Joined()) ? FileText::SavedAndChecked
-                                                         : FileText::SavedNotAllRight)
+           WindowText(ChecksRight(signing.text.Joined()) ? Message::SavedAndChecked
+                                                         : Message::SavedNotAllRight)
                .arg(PathText(path_)));
     return true;
 }
@@ -390,8 +389,8 @@ bool DcfWindowFile::MayLeave() {
     if (!HasUnsavedEdits()) {
         return true;
     }
-    QMessageBox box(QMessageBox::Question, WindowText(FileText::SummaryTitle),
-                    WindowText(FileText::UnsavedEdits).arg(PathText(path_)),
+    QMessageBox box(QMessageBox::Question, WindowText(Message::SummaryTitle),
+                    WindowText(Message::UnsavedEdits).arg(PathText(path_)),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     &window_.DialogParent());
     box.setDefaultButton(QMessageBox::Save);

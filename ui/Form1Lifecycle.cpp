@@ -10,6 +10,7 @@
 #include "signature/SignatureLayouts.h"
 #include "ui/Form1Controls.h"
 #include "ui/Unit1.h"
+#include "ui/WindowTexts.h"
 
 void TForm1::FormCreate(QObject*) {
     const SettingsValues stored = ReadSettingsFile(SettingsPath);
@@ -20,7 +21,7 @@ void TForm1::FormCreate(QObject*) {
     Form1Controls controls(*Form1);
     controls.SetLanguageItemIndex(LanguageIndex);
     ApplyLanguage(controls);
-    UseToolkitLanguage(LanguageIndex == kGerman);
+    UseToolkitLanguage(WindowLanguage());
     ShowOwnTexts();
     SelectTab(kSrdo1Tab);
     CalculateCrc(controls);

@@ -5,8 +5,8 @@
 #include "Form1Controls.h"
 #include "Form1Description.h"
 #include "QtText.h"
+#include "WindowTexts.h"
 #include "i18n/ApplyLanguage.h"
-#include "i18n/FileTexts.h"
 #include "i18n/LanguageTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/PrinterSetupDialog.h"
@@ -271,13 +271,13 @@ void TForm1::ComboBox1Change(QObject*) {
     LanguageIndex = ValidLanguageIndex(Form1->ComboBox1->currentIndex());
     Form1Controls controls(*Form1);
     ApplyLanguage(controls);
-    UseToolkitLanguage(LanguageIndex == kGerman);
+    UseToolkitLanguage(WindowLanguage());
     ShowOwnTexts();
 }
 
 void TForm1::ShowOwnTexts() {
-    Button1->setToolTip(ToQString(FileTextIn(FileText::CalculateToolTip, LanguageIndex)));
-    BitBtn1->setToolTip(ToQString(FileTextIn(FileText::PrintToolTip, LanguageIndex)));
+    Button1->setToolTip(WindowText(Message::CalculateToolTip));
+    BitBtn1->setToolTip(WindowText(Message::PrintToolTip));
     ConfigurationFileBox->ShowTexts();
 }
 

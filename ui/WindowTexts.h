@@ -3,16 +3,19 @@
 #include "QtText.h"
 #include "files/SafeFile.h"
 #include "i18n/ApplyLanguage.h"
-#include "i18n/FileTexts.h"
-#include "i18n/LanguageTable.h"
-#include "signature/MessageLanguage.h"
+#include "i18n/Messages.h"
 
 #include <QString>
 #include <filesystem>
 
+/// The window's language, for the texts beyond its language table.
+inline Language WindowLanguage() {
+    return LanguageOf(LanguageIndex);
+}
+
 /// The window's own texts beyond its language table, in the window's language.
-inline QString WindowText(FileText text) {
-    return ToQString(FileTextIn(text, LanguageIndex));
+inline QString WindowText(Message text) {
+    return QString::fromUtf8(Text(text, WindowLanguage()));
 }
 
 /// A path as the window shows it.
@@ -22,10 +25,5 @@ inline QString PathText(const std::filesystem::path& path) {
 
 /// Why a read or write failed, in the window's language.
 inline QString FileProblemText(FileProblem problem) {
-    return QString::fromUtf8(DescribeFileProblem(problem, LanguageIndex == kGerman));
-}
-
-/// The core's messages in the window's language.
-inline MessageLanguage WindowMessageLanguage() {
-    return LanguageIndex == kGerman ? MessageLanguage::German : MessageLanguage::English;
+    return QString::fromUtf8(DescribeFileProblem(problem, WindowLanguage()));
 }

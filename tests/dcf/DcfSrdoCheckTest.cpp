@@ -29,8 +29,7 @@ std::vector<DcfSignatureCheck> CheckedSrdos(const std::string& text) {
 }
 
 DcfSigning SignedSrdos(const std::string& text) {
-    return SignDcf(DcfDocument(text, SrdoInterest()), std::nullopt, MessageLanguage::English,
-                   DcfProfile::Cia304);
+    return SignDcf(DcfDocument(text, SrdoInterest()), std::nullopt, kEnglish, DcfProfile::Cia304);
 }
 
 struct FileCase {

@@ -108,7 +108,7 @@ inline std::string Violation(std::string_view before, const DcfSigning& signing,
             return "signing changed a parameter of " + checks[i].name;
         }
     }
-    if (SignDcf(signedFile, nodeId, MessageLanguage::English, profile).outcome !=
+    if (SignDcf(signedFile, nodeId, kEnglish, profile).outcome !=
         DcfSigning::Outcome::AlreadyCorrect) {
         return "signing the signed file changes it again";
     }

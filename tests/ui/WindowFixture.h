@@ -21,7 +21,7 @@
 /// so are Qt's own texts.
 inline void ResetLanguageIndex() {
     LanguageIndex = kEnglish;
-    UseToolkitLanguage(false);
+    UseToolkitLanguage(kEnglish);
 }
 
 /// A freshly started, shown and active main window.

@@ -44,9 +44,7 @@ void PhotographResults(TForm1& window, const std::filesystem::path& file, const 
                        const QString& language) {
     const FileBytes bytes = ReadDcfFile(file);
     const DcfDocument document(bytes.bytes);
-    const DcfChecks checks =
-        CheckDcf(document, std::nullopt,
-                 LanguageIndex == kGerman ? MessageLanguage::German : MessageLanguage::English);
+    const DcfChecks checks = CheckDcf(document, std::nullopt, LanguageOf(LanguageIndex));
     TabNames names;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
         names[i] = window.PageControl1->tabText(SignatureLayouts[i].tab).trimmed();
