@@ -6,7 +6,7 @@
 #include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "signature/NumberText.h"
-#include "signature/SrdoProfile.h"
+#include "signature/SrdoRecord.h"
 
 #include <algorithm>
 #include <ostream>

@@ -12,7 +12,7 @@
 #include "dcf/DcfSigning.h"
 #include "dcf/DcfSrdoCheck.h"
 #include "signature/NumberText.h"
-#include "signature/SrdoProfile.h"
+#include "signature/SrdoRecord.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -49,29 +49,49 @@ StrictRefusal Refuse(const SignatureLayout& layout, const FieldRule& rule, std::
             std::string(Reason(verdict)) + "; accepted values: " + DescribeAcceptedValues(rule)};
 }
 
+/// A request's texts as the source of a record's values, reporting each field in the result; a
+/// strict request stops at the first text its field does not take as given.
+class RequestValues : public FieldValueSource {
+public:
+    RequestValues(const SignatureRequest& request, SignatureResult& result)
+        : request_(request), result_(result) {}
+
+    std::optional<std::int64_t> ValueOf(const FieldRule& rule) override {
+        text_ = TextOf(request_, rule);
+        if (request_.lenient) {
+            // The value before the field's test, as the window converts its edit's text.
+            return ConvertField(rule, text_);
+        }
+        const FieldJudgement judgement = JudgeFieldText(rule, text_);
+        if (judgement.verdict != FieldVerdict::Accepted) {
+            refusal_ = Refuse(*request_.layout, rule, text_, judgement.verdict);
+            return std::nullopt;
+        }
+        // The window reads an accepted value's decimal text back as that value.
+        return judgement.value;
+    }
+    void Stored(const FieldRule& rule, std::int64_t value, bool accepted) override {
+        result_.fields.push_back({&rule, text_, value, accepted});
+    }
+
+    std::optional<StrictRefusal> TakeRefusal() { return std::move(refusal_); }
+
+private:
+    const SignatureRequest& request_;
+    SignatureResult& result_;
+    std::string_view text_;
+    std::optional<StrictRefusal> refusal_;
+};
+
 } // namespace
 
 std::optional<StrictRefusal> ComputeSignature(const SignatureRequest& request,
                                               SignatureResult& result) {
-    const SignatureLayout& layout = *request.layout;
-    result.layout = &layout;
+    result.layout = request.layout;
     result.fields.clear();
-    WriteRecordConstants(layout, result.bytes);
-    for (const FieldRule& rule : layout.fields) {
-        const std::string_view text = TextOf(request, rule);
-        std::int64_t value = 0;
-        if (request.lenient) {
-            // The value before the field's test, as the window converts its edit's text.
-            value = ConvertField(rule, text);
-        } else if (const FieldJudgement judgement = JudgeFieldText(rule, text);
-                   judgement.verdict == FieldVerdict::Accepted) {
-            // The window reads an accepted value's decimal text back as that value.
-            value = judgement.value;
-        } else {
-            return Refuse(layout, rule, text, judgement.verdict);
-        }
-        const bool accepted = StoreFieldValue(rule, value, result.bytes);
-        result.fields.push_back({&rule, text, value, accepted});
+    RequestValues values(request, result);
+    if (!BuildRecord(*request.layout, values, result.bytes)) {
+        return values.TakeRefusal();
     }
     result.signature = ComputeCrc(result.Record());
     return std::nullopt;

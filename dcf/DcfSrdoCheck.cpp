@@ -3,7 +3,7 @@
 #include "DcfParameterCheck.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/NumberText.h"
-#include "signature/SrdoProfile.h"
+#include "signature/SrdoRecord.h"
 
 #include <algorithm>
 #include <span>

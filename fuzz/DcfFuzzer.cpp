@@ -13,7 +13,7 @@
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfProfile.h"
 #include "dcf/DcfSigning.h"
-#include "signature/SrdoProfile.h"
+#include "signature/SrdoRecord.h"
 #include "support/DcfDocumentSummary.h"
 #include "support/DcfSafetyProperty.h"
 #include "support/SignedFileProperty.h"

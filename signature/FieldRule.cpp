@@ -28,15 +28,13 @@ std::int64_t ConvertField(const FieldRule& rule, std::string_view text) {
     return rule.conversion == Conversion::Signed ? ConvertSigned(text) : ConvertUnsigned(text);
 }
 
+std::int64_t ConvertFieldNumber(const FieldRule& rule, std::int64_t number) {
+    return rule.conversion == Conversion::Signed ? ConvertSigned(number) : ConvertUnsigned(number);
+}
+
 bool StoreFieldValue(const FieldRule& rule, std::int64_t value, ParameterRecord& record) {
     const bool accepted = IsAccepted(rule.accepted, value);
     WriteLittleEndian(record, rule.offset, rule.width,
                       static_cast<std::uint64_t>(accepted ? value : rule.defaultValue));
     return accepted;
-}
-
-void ApplyFieldRule(FieldAccess& fields, const FieldRule& rule, ParameterRecord& record) {
-    if (!StoreFieldValue(rule, ConvertField(rule, fields.GetEditText(rule.edit)), record)) {
-        fields.SetEditText(rule.edit, rule.resetText);
-    }
 }

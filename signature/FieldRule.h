@@ -56,10 +56,10 @@ bool IsAccepted(const AcceptedValues& accepted, std::int64_t value);
 std::int64_t ConvertField(const FieldRule& rule, std::u16string_view text);
 /// The same for the text in UTF-8.
 std::int64_t ConvertField(const FieldRule& rule, std::string_view text);
+/// What the conversion makes of the number's decimal text, without writing it: the value of a
+/// field whose edit holds exactly this number.
+std::int64_t ConvertFieldNumber(const FieldRule& rule, std::int64_t number);
 
 /// Stores the value's bytes in the record, or the field's default when the field does not accept
 /// the value; returns whether it accepted it.
 bool StoreFieldValue(const FieldRule& rule, std::int64_t value, ParameterRecord& record);
-
-/// Converts the field, stores its bytes and resets a rejected field's edit to the reset text.
-void ApplyFieldRule(FieldAccess& fields, const FieldRule& rule, ParameterRecord& record);

@@ -69,8 +69,13 @@ template <typename Char> ScannedNumber Scan(std::basic_string_view<Char> text) {
     return number;
 }
 
-template <typename Char> std::int64_t Signed(std::basic_string_view<Char> text) {
-    const ScannedNumber number = Scan(text.substr(0, kFieldTextLimit));
+/// The number as the scan of its decimal text gives it.
+ScannedNumber Scanned(std::int64_t value) {
+    const auto magnitude = static_cast<std::uint64_t>(value);
+    return {std::min(value < 0 ? 0 - magnitude : magnitude, kSaturated), value < 0, true};
+}
+
+std::int64_t Signed(const ScannedNumber& number) {
     const std::uint64_t limit = number.negative ? kSignedMax + 1 : kSignedMax;
     if (number.magnitude > limit) {
         return 0;
@@ -79,8 +84,7 @@ template <typename Char> std::int64_t Signed(std::basic_string_view<Char> text) 
     return number.negative ? -magnitude : magnitude;
 }
 
-template <typename Char> std::int64_t Unsigned(std::basic_string_view<Char> text) {
-    const ScannedNumber number = Scan(text.substr(0, kFieldTextLimit));
+std::int64_t Unsigned(const ScannedNumber& number) {
     if (number.magnitude > kUnsignedMax) {
         return static_cast<std::int64_t>(kUnsignedMax);
     }
@@ -102,19 +106,27 @@ std::optional<std::int64_t> WholeNumber(std::basic_string_view<Char> text) {
 } // namespace
 
 std::int64_t ConvertSigned(std::u16string_view text) {
-    return Signed(text);
+    return Signed(Scan(text.substr(0, kFieldTextLimit)));
 }
 
 std::int64_t ConvertSigned(std::string_view text) {
-    return Signed(text);
+    return Signed(Scan(text.substr(0, kFieldTextLimit)));
+}
+
+std::int64_t ConvertSigned(std::int64_t number) {
+    return Signed(Scanned(number));
 }
 
 std::int64_t ConvertUnsigned(std::u16string_view text) {
-    return Unsigned(text);
+    return Unsigned(Scan(text.substr(0, kFieldTextLimit)));
 }
 
 std::int64_t ConvertUnsigned(std::string_view text) {
-    return Unsigned(text);
+    return Unsigned(Scan(text.substr(0, kFieldTextLimit)));
+}
+
+std::int64_t ConvertUnsigned(std::int64_t number) {
+    return Unsigned(Scanned(number));
 }
 
 std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text) {

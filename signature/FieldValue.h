@@ -30,5 +30,9 @@ std::int64_t ConvertSigned(std::string_view text);
 std::int64_t ConvertUnsigned(std::string_view text);
 std::optional<std::int64_t> ReadWholeNumber(std::string_view text);
 
+// The same two conversions on a number as its decimal text gives it.
+std::int64_t ConvertSigned(std::int64_t number);
+std::int64_t ConvertUnsigned(std::int64_t number);
+
 std::int32_t ReadFieldValue(const FieldAccess& fields, std::string_view editName);
 std::uint32_t ReadFieldValueUnsigned(const FieldAccess& fields, std::string_view editName);

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string_view>
 
-// The device's object dictionary as far as its signatures reach: the objects they cover, where
-// the device keeps them, and the CANopen data types of their entries.
+// What every CANopen device's object dictionary has (CiA 301): entries named by an index and a
+// sub-index, the basic data types a configuration file's DataType gives, and the objects of the
+// communication profile that configuring a device uses. The CANopen Safety objects are in
+// SrdoObjects.h, the sensor's own in SensorObjects.h.
 
 /// An object dictionary entry by its numbers.
 struct ObjectEntry {
@@ -16,51 +18,17 @@ struct ObjectEntry {
     friend constexpr bool operator==(const ObjectEntry&, const ObjectEntry&) = default;
 };
 
-/// Object indices of the CANopen Safety objects (CiA 304) and the sensor's safety configuration.
 namespace ObjectIndex {
-/// SRDO communication parameters: direction, refresh time, SRVT, COB-IDs.
-inline constexpr std::uint16_t kSrdo1Communication = 0x1301;
-inline constexpr std::uint16_t kSrdo2Communication = 0x1302;
-/// SRDO mapping parameters: the count of mapping entries, then the entries.
-inline constexpr std::uint16_t kSrdo1Mapping = 0x1381;
-inline constexpr std::uint16_t kSrdo2Mapping = 0x1382;
-/// Configuration valid: kSrdoConfigurationValidValue once the SRDOs' parameters are all set.
-inline constexpr std::uint16_t kSrdoConfigurationValid = 0x13FE;
-/// Safety configuration signatures of the SRDOs, one sub-index each.
-inline constexpr std::uint16_t kSrdoSignatures = 0x13FF;
-/// Safety position configuration, speed configuration and their shared preset value.
-inline constexpr std::uint16_t kPositionConfiguration = 0x6100;
-inline constexpr std::uint16_t kSpeedConfiguration = 0x6101;
-inline constexpr std::uint16_t kPresetValue = 0x6102;
-/// Signatures of the position (sub-index 1) and speed (sub-index 2) configuration.
-inline constexpr std::uint16_t kConfigurationSignatures = 0x61FF;
+/// Store parameters: a master writes "save" to sub-index 1 to keep the configuration over a reset.
+inline constexpr std::uint16_t kStoreParameters = 0x1010;
 } // namespace ObjectIndex
 
-/// Sub-indices of the entries within those objects.
 namespace SubIndex {
-/// Every object's sub-index 0: its highest sub-index, or an SRDO mapping's entry count.
+/// Every object's sub-index 0: its highest sub-index, or a mapping's entry count.
 inline constexpr std::uint8_t kHighest = 0;
-inline constexpr std::uint8_t kSrdoDirection = 1;
-inline constexpr std::uint8_t kSrdoRefreshTime = 2;
-inline constexpr std::uint8_t kSrdoValidationTime = 3;
-inline constexpr std::uint8_t kSrdoTransmissionType = 4;
-inline constexpr std::uint8_t kSrdoCobId1 = 5;
-inline constexpr std::uint8_t kSrdoCobId2 = 6;
-inline constexpr std::uint8_t kFirstMapping = 1;
-inline constexpr std::uint8_t kSecondMapping = 2;
-inline constexpr std::uint8_t kSrdo1Signature = 1;
-inline constexpr std::uint8_t kSrdo2Signature = 2;
-inline constexpr std::uint8_t kDirection = 1;
-inline constexpr std::uint8_t kPreset = 1;
-inline constexpr std::uint8_t kSpeedSource = 4;
-inline constexpr std::uint8_t kIntegrationTime = 5;
-inline constexpr std::uint8_t kMultiplier = 6;
-inline constexpr std::uint8_t kDivisor = 7;
-inline constexpr std::uint8_t kPositionSignature = 1;
-inline constexpr std::uint8_t kSpeedSignature = 2;
 } // namespace SubIndex
 
-/// CANopen basic data types (CiA 301) by the numbers a configuration file's DataType gives.
+/// CANopen basic data types by the numbers a configuration file's DataType gives.
 namespace DataType {
 inline constexpr std::uint16_t kBoolean = 0x0001;
 inline constexpr std::uint16_t kInteger8 = 0x0002;

@@ -3,46 +3,32 @@
 #include "CrcEngine.h"
 #include "RecordBuilders.h"
 
-#include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace {
 
-/// The layout's edits holding the values' texts.
-class ValueTexts : public FieldAccess {
+/// Numbers, one per field of the layout in its order, as the source of a record's values: each as
+/// the field's conversion makes it of the number's text; a field without one is empty, so 0.
+class NumberValues : public FieldValueSource {
 public:
-    ValueTexts(const SignatureLayout& layout, std::span<const std::int64_t> values) {
-        for (std::size_t i = 0; i < layout.fields.size() && i < values.size(); ++i) {
-            texts_.emplace_back(layout.fields[i].edit, TextOf(values[i]));
-        }
-    }
+    NumberValues(const SignatureLayout& layout, std::span<const std::int64_t> values)
+        : layout_(layout), values_(values) {}
 
-    std::u16string GetEditText(std::string_view editName) const override {
-        const auto found = std::ranges::find(texts_, editName, &Edit::first);
-        return found == texts_.end() ? std::u16string() : found->second;
+    std::optional<std::int64_t> ValueOf(const FieldRule& rule) override {
+        const auto place = static_cast<std::size_t>(&rule - layout_.fields.data());
+        return place < values_.size() ? ConvertFieldNumber(rule, values_[place]) : 0;
     }
-    void SetEditText(std::string_view, std::u16string_view) override {}
+    void Stored(const FieldRule&, std::int64_t, bool) override {}
 
 private:
-    using Edit = std::pair<std::string_view, std::u16string>;
-
-    /// Decimal, as a user could type it; a minus for a negative value.
-    static std::u16string TextOf(std::int64_t value) {
-        const std::string digits = std::to_string(value);
-        return std::u16string(digits.begin(), digits.end());
-    }
-
-    std::vector<Edit> texts_;
+    const SignatureLayout& layout_;
+    std::span<const std::int64_t> values_;
 };
 
 } // namespace
 
 std::size_t BuildRecordFromValues(const SignatureLayout& layout,
                                   std::span<const std::int64_t> values, ParameterRecord& record) {
-    ValueTexts fields(layout, values);
-    return BuildRecord(fields, layout, record);
+    NumberValues source(layout, values);
+    return *BuildRecord(layout, source, record);
 }
 
 std::uint16_t SignatureOfValues(const SignatureLayout& layout,

@@ -1,21 +1,17 @@
 #include "SignatureLayouts.h"
 
-#include "SrdoProfile.h"
-
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
-// CANopen Safety object values that stand in the records as constants.
+namespace Index = ObjectIndex;
+namespace Sub = SubIndex;
 
-/// Number of mapping entries of each SRDO.
-constexpr std::uint32_t kSrdoMappingCount = 2;
-/// Mapping entries (index, sub-index, bit length): SRDO 1 maps 6128h/01 and 6129h/01, 32 bits each.
-constexpr std::uint32_t kSrdo1FirstMapping = 0x61280120;
-constexpr std::uint32_t kSrdo1SecondMapping = 0x61290120;
-/// SRDO 2 maps 6126h/01 and 6127h/01, 16 bits each.
-constexpr std::uint32_t kSrdo2FirstMapping = 0x61260110;
-constexpr std::uint32_t kSrdo2SecondMapping = 0x61270110;
+constexpr ObjectEntry kPositionSignature{Index::kConfigurationSignatures, Sub::kPositionSignature};
+constexpr ObjectEntry kSpeedSignature{Index::kConfigurationSignatures, Sub::kSpeedSignature};
+constexpr ObjectEntry kPreset{Index::kPresetValue, Sub::kPreset};
+
 /// Highest sub-index of the position configuration object.
 constexpr std::uint32_t kPositionHighestSubIndex = 1;
 /// Highest sub-index of the speed configuration object.
@@ -23,19 +19,8 @@ constexpr std::uint32_t kSpeedHighestSubIndex = 7;
 /// Highest sub-index of the preset value object.
 constexpr std::uint32_t kPresetHighestSubIndex = 1;
 
-namespace Index = ObjectIndex;
-namespace Sub = SubIndex;
-
-constexpr ObjectEntry kSrdo1Signature{Index::kSrdoSignatures, Sub::kSrdo1Signature};
-constexpr ObjectEntry kSrdo2Signature{Index::kSrdoSignatures, Sub::kSrdo2Signature};
-constexpr ObjectEntry kPositionSignature{Index::kConfigurationSignatures, Sub::kPositionSignature};
-constexpr ObjectEntry kSpeedSignature{Index::kConfigurationSignatures, Sub::kSpeedSignature};
-constexpr ObjectEntry kPreset{Index::kPresetValue, Sub::kPreset};
-
-/// The sensor's SRDOs take every COB-ID of the SRDO range.
-constexpr AcceptedValues kCobId1Values = Srdo::kCobId1Values;
-constexpr AcceptedValues kCobId2Values = Srdo::kCobId2Values;
-constexpr AcceptedValues kDirectionValues{Acceptance::Range, 0, 1};
+/// The sensor's SRDOs take every COB-ID of the SRDO range, but narrower times and directions.
+constexpr AcceptedValues kDirectionValues{Acceptance::Range, Srdo::kNotUsed, Srdo::kTransmit};
 constexpr AcceptedValues kRefreshTimeValues{Acceptance::Range, 10, 65535};
 constexpr AcceptedValues kSrvtValues{Acceptance::OneOf, 20, 20};
 constexpr AcceptedValues kRotationValues{Acceptance::OneOf, 0, 8};
@@ -47,112 +32,85 @@ constexpr AcceptedValues kUnityValue{Acceptance::OneOf, 1, 1};
 constexpr auto S = Conversion::Signed;
 constexpr auto U = Conversion::Unsigned;
 
-// edit, conversion, accepted, offset, width, default, reset text, design text, name
-constexpr std::array kSrdo1Fields{
-    FieldRule{"Edit1",
-              S,
-              kDirectionValues,
-              0,
-              1,
-              1,
-              u"0x01",
-              u"0x01",
-              "direction",
-              {Index::kSrdo1Communication, Sub::kSrdoDirection}},
-    FieldRule{"Edit2",
-              S,
-              kRefreshTimeValues,
-              1,
-              2,
-              0x19,
-              u"0x19",
-              u"0x19",
-              "refresh-time",
-              {Index::kSrdo1Communication, Sub::kSrdoRefreshTime}},
-    FieldRule{"Edit29",
-              S,
-              kSrvtValues,
-              3,
-              1,
-              0x14,
-              u"0x14",
-              u"0x14",
-              "srvt",
-              {Index::kSrdo1Communication, Sub::kSrdoValidationTime}},
-    FieldRule{"Edit3",
-              S,
-              kCobId1Values,
-              4,
-              4,
-              0x101,
-              u"0x101",
-              u"0x101",
-              "cob-id1",
-              {Index::kSrdo1Communication, Sub::kSrdoCobId1}},
-    FieldRule{"Edit4",
-              S,
-              kCobId2Values,
-              8,
-              4,
-              0x102,
-              u"0x102",
-              u"0x102",
-              "cob-id2",
-              {Index::kSrdo1Communication, Sub::kSrdoCobId2}},
+/// What the sensor's window gives one parameter of an SRDO's communication object; its place in
+/// the record, its width, name and entry come from the SRDO record's description.
+struct SrdoEdit {
+    std::string_view edit;
+    AcceptedValues accepted;
+    std::int64_t defaultValue;
+    /// The reset text, which is also the design text.
+    std::u16string_view text;
 };
 
-constexpr std::array kSrdo2Fields{
-    FieldRule{"Edit21",
-              S,
-              kDirectionValues,
-              0,
-              1,
-              1,
-              u"0x01",
-              u"0x01",
-              "direction",
-              {Index::kSrdo2Communication, Sub::kSrdoDirection}},
-    FieldRule{"Edit22",
-              S,
-              kRefreshTimeValues,
-              1,
-              2,
-              0x19,
-              u"0x19",
-              u"0x19",
-              "refresh-time",
-              {Index::kSrdo2Communication, Sub::kSrdoRefreshTime}},
-    FieldRule{"Edit30",
-              S,
-              kSrvtValues,
-              3,
-              1,
-              0x14,
-              u"0x14",
-              u"0x14",
-              "srvt",
-              {Index::kSrdo2Communication, Sub::kSrdoValidationTime}},
-    FieldRule{"Edit23",
-              S,
-              kCobId1Values,
-              4,
-              4,
-              0x111,
-              u"0x111",
-              u"0x111",
-              "cob-id1",
-              {Index::kSrdo2Communication, Sub::kSrdoCobId1}},
-    FieldRule{"Edit24",
-              S,
-              kCobId2Values,
-              8,
-              4,
-              0x112,
-              u"0x112",
-              u"0x112",
-              "cob-id2",
-              {Index::kSrdo2Communication, Sub::kSrdoCobId2}},
-};
+using SrdoEdits = std::array<SrdoEdit, SrdoCommunicationParameters.size()>;
+
+/// The fields of the sensor's SRDO n, from its edits in record order.
+constexpr auto SensorSrdoFields(int srdo, const SrdoEdits& edits) {
+    std::array<FieldRule, SrdoCommunicationParameters.size()> fields{};
+    for (std::size_t place = 0; place < fields.size(); ++place) {
+        const SrdoParameter& parameter = SrdoCommunicationParameters[place];
+        const SrdoEdit& edit = edits[place];
+        fields[place] = FieldRule{.edit = edit.edit,
+                                  .conversion = S,
+                                  .accepted = edit.accepted,
+                                  .offset = SrdoParameterOffset(place),
+                                  .width = parameter.width,
+                                  .defaultValue = edit.defaultValue,
+                                  .resetText = edit.text,
+                                  .designText = edit.text,
+                                  .name = parameter.name,
+                                  .entry = {Srdo::CommunicationObject(srdo), parameter.sub}};
+    }
+    return fields;
+}
+
+// edit, accepted, default, reset and design text
+constexpr auto kSrdo1Fields =
+    SensorSrdoFields(1, {{
+                            {"Edit1", kDirectionValues, 1, u"0x01"},
+                            {"Edit2", kRefreshTimeValues, 0x19, u"0x19"},
+                            {"Edit29", kSrvtValues, 0x14, u"0x14"},
+                            {"Edit3", Srdo::kCobId1Values, 0x101, u"0x101"},
+                            {"Edit4", Srdo::kCobId2Values, 0x102, u"0x102"},
+                        }});
+constexpr auto kSrdo2Fields =
+    SensorSrdoFields(2, {{
+                            {"Edit21", kDirectionValues, 1, u"0x01"},
+                            {"Edit22", kRefreshTimeValues, 0x19, u"0x19"},
+                            {"Edit30", kSrvtValues, 0x14, u"0x14"},
+                            {"Edit23", Srdo::kCobId1Values, 0x111, u"0x111"},
+                            {"Edit24", Srdo::kCobId2Values, 0x112, u"0x112"},
+                        }});
+
+/// The sensor's SRDOs map two entries each: SRDO 1 6128h/01 and 6129h/01, 32 bits each; SRDO 2
+/// 6126h/01 and 6127h/01, 16 bits each.
+using SensorMapping = std::array<std::uint32_t, 2>;
+constexpr SensorMapping kSrdo1Mapping{0x61280120, 0x61290120};
+constexpr SensorMapping kSrdo2Mapping{0x61260110, 0x61270110};
+
+/// The mapping count and the mapping entries of an SRDO's mapping object, each entry after the
+/// sub-index byte that names it.
+constexpr auto SensorSrdoConstants(int srdo, const SensorMapping& mapping) {
+    const std::uint16_t object = Srdo::MappingObject(srdo);
+    std::array<RecordConstant, 1 + 2 * std::tuple_size_v<SensorMapping>> constants{};
+    std::size_t offset = kSrdoMappingCountOffset;
+    constants[0] = {offset, SrdoMappingCount.width, static_cast<std::uint32_t>(mapping.size()),
+                    ObjectEntry{object, SrdoMappingCount.sub}};
+    offset += SrdoMappingCount.width;
+    for (std::size_t i = 0; i < mapping.size(); ++i) {
+        const auto sub = static_cast<std::uint8_t>(SrdoMappingEntry.sub + i);
+        constants[1 + 2 * i] = {offset, kSrdoMappingSubIndexWidth, sub, std::nullopt};
+        offset += kSrdoMappingSubIndexWidth;
+        constants[2 + 2 * i] = {offset, SrdoMappingEntry.width, mapping[i],
+                                ObjectEntry{object, sub}};
+        offset += SrdoMappingEntry.width;
+    }
+    return constants;
+}
+
+constexpr auto kSrdo1Constants = SensorSrdoConstants(1, kSrdo1Mapping);
+constexpr auto kSrdo2Constants = SensorSrdoConstants(2, kSrdo2Mapping);
+constexpr std::size_t kSrdoLength = SrdoRecordLength(std::tuple_size_v<SensorMapping>);
 
 constexpr std::array kPositionFields{
     FieldRule{"Edit20",
@@ -222,24 +180,6 @@ constexpr std::array kSpeedFields{
               {Index::kSpeedConfiguration, Sub::kDivisor}},
 };
 
-/// The mapping count and the two mapping entries of an SRDO's mapping object, each after the
-/// sub-index byte that names it.
-constexpr std::array<RecordConstant, 5> SrdoConstants(std::uint16_t mapping, std::uint32_t first,
-                                                      std::uint32_t second) {
-    return {{
-        {12, 1, kSrdoMappingCount, ObjectEntry{mapping, Sub::kHighest}},
-        {13, 1, Sub::kFirstMapping, std::nullopt},
-        {14, 4, first, ObjectEntry{mapping, Sub::kFirstMapping}},
-        {18, 1, Sub::kSecondMapping, std::nullopt},
-        {19, 4, second, ObjectEntry{mapping, Sub::kSecondMapping}},
-    }};
-}
-
-constexpr auto kSrdo1Constants =
-    SrdoConstants(Index::kSrdo1Mapping, kSrdo1FirstMapping, kSrdo1SecondMapping);
-constexpr auto kSrdo2Constants =
-    SrdoConstants(Index::kSrdo2Mapping, kSrdo2FirstMapping, kSrdo2SecondMapping);
-
 constexpr RecordConstant kPresetHighest{4, 1, kPresetHighestSubIndex,
                                         ObjectEntry{Index::kPresetValue, Sub::kHighest}};
 constexpr RecordConstant kPresetSub{5, 1, Sub::kPreset, std::nullopt};
@@ -267,8 +207,8 @@ constexpr std::array kSpeedConstants{
 } // namespace
 
 const std::array<SignatureLayout, kSignatureCount> SignatureLayouts{{
-    {"srdo1", kSrdo1Tab, kSrdo1Signature, 23, kSrdo1Constants, kSrdo1Fields},
-    {"srdo2", kSrdo2Tab, kSrdo2Signature, 23, kSrdo2Constants, kSrdo2Fields},
+    {"srdo1", kSrdo1Tab, Srdo::SignatureEntry(1), kSrdoLength, kSrdo1Constants, kSrdo1Fields},
+    {"srdo2", kSrdo2Tab, Srdo::SignatureEntry(2), kSrdoLength, kSrdo2Constants, kSrdo2Fields},
     {"position", kPositionTab, kPositionSignature, 10, kPositionConstants, kPositionFields},
     {"speed", kSpeedTab, kSpeedSignature, 21, kSpeedConstants, kSpeedFields},
 }};
@@ -286,6 +226,37 @@ const SignatureLayout* FindLayoutByName(std::string_view name) {
 const FieldRule* FindField(const SignatureLayout& layout, std::string_view name) {
     const auto found = std::ranges::find(layout.fields, name, &FieldRule::name);
     return found == layout.fields.end() ? nullptr : &*found;
+}
+
+namespace {
+
+std::vector<std::uint16_t> Ascending(std::vector<std::uint16_t> objects) {
+    std::ranges::sort(objects);
+    const auto [end, last] = std::ranges::unique(objects);
+    objects.erase(end, last);
+    return objects;
+}
+
+} // namespace
+
+std::vector<std::uint16_t> FieldObjects(bool srdo) {
+    std::vector<std::uint16_t> objects;
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        if ((layout.stored.index == ObjectIndex::kSrdoSignatures) == srdo) {
+            for (const FieldRule& field : layout.fields) {
+                objects.push_back(field.entry.index);
+            }
+        }
+    }
+    return Ascending(std::move(objects));
+}
+
+std::vector<std::uint16_t> SignatureObjects() {
+    std::vector<std::uint16_t> objects;
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        objects.push_back(layout.stored.index);
+    }
+    return Ascending(std::move(objects));
 }
 
 bool IsSharedField(const FieldRule& field) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "FieldRule.h"
-#include "ObjectDictionary.h"
+#include "SensorObjects.h"
+#include "SrdoObjects.h"
 
 #include <array>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 /// Tab indices of the main window's page control.
 enum TabIndex : int {
@@ -55,6 +57,12 @@ const SignatureLayout* FindLayoutByTab(int tab);
 const SignatureLayout* FindLayoutByName(std::string_view name);
 /// The field with the given command-line name, or nullptr.
 const FieldRule* FindField(const SignatureLayout& layout, std::string_view name);
+/// The objects that hold the layouts' fields, each once in ascending order: those of the SRDOs'
+/// signatures (srdo) or those of the others.
+std::vector<std::uint16_t> FieldObjects(bool srdo);
+/// The objects that keep the layouts' signatures, each once in ascending order.
+std::vector<std::uint16_t> SignatureObjects();
+
 /// Whether another signature covers the field's entry as well (the preset value): such a field
 /// is not the layout's own.
 bool IsSharedField(const FieldRule& field);

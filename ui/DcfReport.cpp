@@ -136,6 +136,23 @@ QString ConfigurationValidSection(const DcfReportContent& content) {
            Escaped(WindowText(Message::ReportValidMeaning)) + "</p>";
 }
 
+/// The steps of writing the configuration to the device, with the objects the signatures cover.
+QString WriteOrder() {
+    const auto objects = [](const std::vector<std::uint16_t>& indices) {
+        std::string list;
+        for (const std::uint16_t index : indices) {
+            list += (list.empty() ? "" : ", ") + HexText(index, 4);
+        }
+        return list;
+    };
+    const std::vector<std::uint16_t> signatures = SignatureObjects();
+    return QString::fromStdString(Say(
+        Message::ReportSteps, WindowLanguage(),
+        {objects(FieldObjects(true)), objects(FieldObjects(false)), HexText(signatures.front(), 4),
+         HexText(signatures.back(), 4), HexText(ObjectIndex::kSrdoConfigurationValid, 4),
+         HexText(Srdo::kConfigurationValid, 2), HexText(ObjectIndex::kStoreParameters, 4)}));
+}
+
 /// The heading of the part that must not be left alone on a page of its own.
 QString SignOffHeading(Message who) {
     return "<h3>" + Escaped(WindowText(who)) + "</h3>";
@@ -164,7 +181,7 @@ QString Html(const DcfReportContent& content, const QString& checksum) {
     }
     html += ConfigurationValidSection(content);
     html += "<h3>" + Escaped(WindowText(Message::ReportWriteOrder)) + "</h3><ol>";
-    for (const QString& step : WindowText(Message::ReportSteps).split('\n')) {
+    for (const QString& step : WriteOrder().split('\n')) {
         html += "<li>" + Escaped(step) + "</li>";
     }
     return html + "</ol>" + SignOffSection();

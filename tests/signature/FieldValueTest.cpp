@@ -131,4 +131,16 @@ TEST(FieldConversion, AgreesWithCLibraryOnGeneratedTexts) {
     }
 }
 
+TEST(FieldConversion, NumberConvertsAsItsDecimalText) {
+    constexpr std::int64_t kNumbers[] = {
+        0,          1,           -1,          0x7FFFFFFF,   0x80000000, -0x80000000, -0x80000001,
+        0xFFFFFFFF, 0x100000000, -0xFFFFFFFF, -0x100000000, INT64_MAX,  INT64_MIN,
+    };
+    for (const std::int64_t number : kNumbers) {
+        const std::string text = std::to_string(number);
+        EXPECT_EQ(ConvertSigned(number), ConvertSigned(std::string_view(text))) << text;
+        EXPECT_EQ(ConvertUnsigned(number), ConvertUnsigned(std::string_view(text))) << text;
+    }
+}
+
 } // namespace

@@ -307,7 +307,12 @@ TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
         EXPECT_TRUE(text.contains("axis2.dcf · SHA-256 " + checksum.left(16)));
         EXPECT_TRUE(text.contains(QString("Page %1 of %2").arg(page).arg(pages)));
     }
-    EXPECT_TRUE(PdfText(pdf, pages).contains("Order of writing to the device"));
+    const QString lastPage = PdfText(pdf, pages).simplified();
+    for (const char* step :
+         {"Order of writing to the device", "(0x1301, 0x1302)", "(0x6100, 0x6101, 0x6102)",
+          "into 0x13FF and 0x61FF", "0x13FE = 0xA5", "(0x1010)"}) {
+        EXPECT_TRUE(lastPage.contains(step)) << step;
+    }
 }
 
 /// A record of a file whose signatures are not all right says so at its top; in German, all of it

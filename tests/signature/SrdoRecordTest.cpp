@@ -1,7 +1,7 @@
 // The record and signature of any device's SRDO: the sensor's SRDOs are such SRDOs, so every
 // example of the sensor's SRDO signatures comes out the same through the generic record.
 
-#include "signature/SrdoProfile.h"
+#include "signature/SrdoRecord.h"
 
 #include "signature/RecordFromValues.h"
 #include "signature/SignatureLayouts.h"
@@ -22,7 +22,7 @@ struct SensorExample {
     std::uint16_t signature;
 };
 
-TEST(SrdoProfile, SensorExamplesGiveTheirSignatures) {
+TEST(SrdoRecord, SensorExamplesGiveTheirSignatures) {
     const SensorExample examples[] = {
         {"Srdo1Design", kSrdo1Tab, {1, 0x19, 0x14, 0x101, 0x102}, 0x0201},
         {"Srdo2Design", kSrdo2Tab, {1, 0x19, 0x14, 0x111, 0x112}, 0xB5BA},
@@ -47,7 +47,7 @@ TEST(SrdoProfile, SensorExamplesGiveTheirSignatures) {
     }
 }
 
-TEST(SrdoProfile, RecordOfAnyLengthAgreesWithTheModel) {
+TEST(SrdoRecord, RecordOfAnyLengthAgreesWithTheModel) {
     for (std::size_t entries = 0; entries <= 64; entries += 2) {
         srdo_reference::Srdo model{3, 2, 0x1234, 0xAB, 0x17D, 0x17E, {}};
         SrdoValues values{{2, 0x1234, 0xAB, 0x17D, 0x17E}, {}};
@@ -61,7 +61,7 @@ TEST(SrdoProfile, RecordOfAnyLengthAgreesWithTheModel) {
     }
 }
 
-TEST(SrdoProfile, MappingAsADeviceInUseSeesIt) {
+TEST(SrdoRecord, MappingAsADeviceInUseSeesIt) {
     struct Case {
         const char* name;
         std::vector<std::uint32_t> mapping;

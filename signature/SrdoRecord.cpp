@@ -1,10 +1,8 @@
-#include "SrdoProfile.h"
+#include "SrdoRecord.h"
 
 #include "CrcEngine.h"
 
 namespace {
-
-namespace Sub = SubIndex;
 
 constexpr std::uint32_t kBitLengthMask = 0xFF;
 
@@ -16,18 +14,16 @@ void Append(std::vector<std::uint8_t>& record, std::uint32_t value, std::size_t 
 
 } // namespace
 
-const SrdoParameter SrdoMappingCount{"mapping-count", Sub::kHighest, 1, Srdo::kMappingCountValues};
-
-const SrdoParameter SrdoMappingEntry{"mapping", Sub::kFirstMapping, 4, Srdo::kMappingEntryValues};
-
 std::vector<std::uint8_t> SrdoRecord(const SrdoValues& values) {
     std::vector<std::uint8_t> record;
+    record.reserve(SrdoRecordLength(values.mapping.size()));
     for (std::size_t i = 0; i < values.communication.size(); ++i) {
         Append(record, values.communication[i], SrdoCommunicationParameters[i].width);
     }
     Append(record, static_cast<std::uint32_t>(values.mapping.size()), SrdoMappingCount.width);
     for (std::size_t i = 0; i < values.mapping.size(); ++i) {
-        Append(record, static_cast<std::uint32_t>(i + 1), 1);
+        Append(record, static_cast<std::uint32_t>(SrdoMappingEntry.sub + i),
+               kSrdoMappingSubIndexWidth);
         Append(record, values.mapping[i], SrdoMappingEntry.width);
     }
     return record;
@@ -37,17 +33,21 @@ std::uint16_t SrdoSignature(const SrdoValues& values) {
     return ComputeCrc(SrdoRecord(values));
 }
 
-SrdoMappingFault JudgeSrdoMapping(std::span<const std::uint32_t> mapping) {
-    std::uint32_t normalBits = 0;
-    std::uint32_t invertedBits = 0;
+SrdoMappedBits MappedBits(std::span<const std::uint32_t> mapping) {
+    SrdoMappedBits bits;
     for (std::size_t i = 0; i < mapping.size(); ++i) {
-        (i % 2 == 0 ? normalBits : invertedBits) += mapping[i] & kBitLengthMask;
+        (i % 2 == 0 ? bits.normal : bits.inverted) += mapping[i] & kBitLengthMask;
     }
-    if (normalBits == 0 && invertedBits == 0) {
+    return bits;
+}
+
+SrdoMappingFault JudgeSrdoMapping(std::span<const std::uint32_t> mapping) {
+    const SrdoMappedBits bits = MappedBits(mapping);
+    if (bits.normal == 0 && bits.inverted == 0) {
         return SrdoMappingFault::NoData;
     }
-    if (normalBits != invertedBits) {
+    if (bits.normal != bits.inverted) {
         return SrdoMappingFault::LengthsDiffer;
     }
-    return normalBits > Srdo::kDataBitsMax ? SrdoMappingFault::TooLong : SrdoMappingFault::None;
+    return bits.normal > Srdo::kDataBitsMax ? SrdoMappingFault::TooLong : SrdoMappingFault::None;
 }

@@ -6,17 +6,38 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
-#include <vector>
 
-// The SRDOs of any CANopen Safety device: where each keeps its parameters and its signature, the
-// values the parameters may take, and the record the signature is computed over. The sensor's two
-// SRDOs are two of them, with a fixed mapping of two entries.
+// The safety-relevant data objects of CANopen Safety (CiA 304). An SRDO carries safety data twice,
+// as it is and inverted, in two CAN messages. Each of up to 64 SRDOs has a communication object
+// (direction, refresh time, validation time, the two COB-IDs) and a mapping object (the entries it
+// carries); 13FFh keeps the signature of each SRDO's configuration and 13FEh says whether the
+// configuration is complete. This is the one description of those objects and of the record an
+// SRDO's signature is computed over.
+
+namespace ObjectIndex {
+/// SRDO 1's communication parameters; SRDO n's are at 1300h + n.
+inline constexpr std::uint16_t kSrdo1Communication = 0x1301;
+/// SRDO 1's mapping parameters; SRDO n's are at 1380h + n.
+inline constexpr std::uint16_t kSrdo1Mapping = 0x1381;
+/// Configuration valid: Srdo::kConfigurationValid once the SRDOs' parameters are all set.
+inline constexpr std::uint16_t kSrdoConfigurationValid = 0x13FE;
+/// Safety configuration signatures of the SRDOs, sub-index n for SRDO n.
+inline constexpr std::uint16_t kSrdoSignatures = 0x13FF;
+} // namespace ObjectIndex
+
+namespace SubIndex {
+inline constexpr std::uint8_t kSrdoDirection = 1;
+inline constexpr std::uint8_t kSrdoRefreshTime = 2;
+inline constexpr std::uint8_t kSrdoValidationTime = 3;
+inline constexpr std::uint8_t kSrdoTransmissionType = 4;
+inline constexpr std::uint8_t kSrdoCobId1 = 5;
+inline constexpr std::uint8_t kSrdoCobId2 = 6;
+inline constexpr std::uint8_t kFirstMapping = 1;
+} // namespace SubIndex
 
 namespace Srdo {
-/// SRDOs are numbered 1 to 64: communication 1301h to 1340h, mapping 1381h to 13C0h, signature
-/// 13FFh sub-index n.
+/// SRDOs are numbered 1 to 64.
 inline constexpr int kFirst = 1;
 inline constexpr int kLast = 64;
 inline constexpr std::int64_t kMappingEntriesMax = 64;
@@ -26,10 +47,12 @@ inline constexpr std::uint32_t kDataBitsMax = 64;
 inline constexpr std::int64_t kTransmissionType = 254;
 /// What 13FEh holds once the configuration is complete; only then does a device use its SRDOs.
 inline constexpr std::int64_t kConfigurationValid = 0xA5;
-/// The direction of an SRDO that the device does not use.
+/// The direction of an SRDO that the device does not use, of one it sends, of one it receives.
 inline constexpr std::int64_t kNotUsed = 0;
+inline constexpr std::int64_t kTransmit = 1;
+inline constexpr std::int64_t kReceive = 2;
 
-inline constexpr AcceptedValues kDirectionValues{Acceptance::Range, 0, 2};
+inline constexpr AcceptedValues kDirectionValues{Acceptance::Range, kNotUsed, kReceive};
 inline constexpr AcceptedValues kRefreshTimeValues{Acceptance::Range, 1, 0xFFFF};
 inline constexpr AcceptedValues kValidationTimeValues{Acceptance::Range, 1, 0xFF};
 /// COB-IDs of the SRDO range: the normal message's odd, the inverted one's the next even.
@@ -69,7 +92,7 @@ struct SrdoParameter {
 };
 
 /// The communication object's parameters in record order: direction, refresh time (SCT), SRVT,
-/// COB-ID 1 and COB-ID 2.
+/// COB-ID 1 and COB-ID 2. The transmission type (sub-index 4) is fixed and not in the record.
 inline constexpr std::array<SrdoParameter, 5> SrdoCommunicationParameters{{
     {"direction", SubIndex::kSrdoDirection, 1, Srdo::kDirectionValues},
     {"refresh-time", SubIndex::kSrdoRefreshTime, 2, Srdo::kRefreshTimeValues},
@@ -77,6 +100,15 @@ inline constexpr std::array<SrdoParameter, 5> SrdoCommunicationParameters{{
     {"cob-id1", SubIndex::kSrdoCobId1, 4, Srdo::kCobId1Values},
     {"cob-id2", SubIndex::kSrdoCobId2, 4, Srdo::kCobId2Values},
 }};
+
+/// The mapping object's sub-index 0, the number of its entries.
+inline constexpr SrdoParameter SrdoMappingCount{"mapping-count", SubIndex::kHighest, 1,
+                                                Srdo::kMappingCountValues};
+/// A mapping entry, at the sub-index of its place: the index, sub-index and bit length of a
+/// mapped entry. In the record each follows a byte with its sub-index.
+inline constexpr SrdoParameter SrdoMappingEntry{"mapping", SubIndex::kFirstMapping, 4,
+                                                Srdo::kMappingEntryValues};
+inline constexpr std::size_t kSrdoMappingSubIndexWidth = 1;
 
 /// Where the communication parameter of the sub-index stands in SrdoCommunicationParameters.
 constexpr std::size_t SrdoParameterPlace(std::uint8_t sub) {
@@ -87,31 +119,21 @@ constexpr std::size_t SrdoParameterPlace(std::uint8_t sub) {
     }
     return place;
 }
-/// The mapping object's sub-index 0, the number of its entries.
-extern const SrdoParameter SrdoMappingCount;
-/// A mapping entry, at the sub-index of its place: the index, sub-index and bit length of a
-/// mapped entry.
-extern const SrdoParameter SrdoMappingEntry;
 
-/// The values of one SRDO's record.
-struct SrdoValues {
-    /// In the order of SrdoCommunicationParameters.
-    std::array<std::uint32_t, 5> communication{};
-    std::vector<std::uint32_t> mapping;
-};
+/// The record offset of the communication parameter at the place; at the end of them, of the
+/// mapping count.
+constexpr std::size_t SrdoParameterOffset(std::size_t place) {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < place; ++i) {
+        offset += SrdoCommunicationParameters[i].width;
+    }
+    return offset;
+}
 
-/// The record the signature is computed over: each communication parameter, the mapping count,
-/// then each mapping entry after the sub-index byte that names it; little-endian.
-std::vector<std::uint8_t> SrdoRecord(const SrdoValues& values);
-std::uint16_t SrdoSignature(const SrdoValues& values);
-
-/// Why a device that uses the SRDO cannot send or receive what it maps.
-enum class SrdoMappingFault {
-    None,
-    NoData,        ///< no entry, or entries of no bits
-    LengthsDiffer, ///< the normal data (odd entries) and its inverted copy (even) differ in bits
-    TooLong,       ///< more bits than one message carries
-};
-
-/// Judges the mapping by the bit lengths in its entries' lowest byte.
-SrdoMappingFault JudgeSrdoMapping(std::span<const std::uint32_t> mapping);
+/// The record offset of the mapping count, and the record's length with that many mapping entries.
+inline constexpr std::size_t kSrdoMappingCountOffset =
+    SrdoParameterOffset(SrdoCommunicationParameters.size());
+constexpr std::size_t SrdoRecordLength(std::size_t mappingEntries) {
+    return kSrdoMappingCountOffset + SrdoMappingCount.width +
+           mappingEntries * (kSrdoMappingSubIndexWidth + SrdoMappingEntry.width);
+}
