@@ -122,11 +122,13 @@ void PrintText(const CheckFindings& findings, std::ostream& out) {
     const auto otherSrdo = [](const DcfSignatureCheck& check) {
         return check.otherDevice && check.entry.index == ObjectIndex::kSrdoSignatures;
     };
-    if (findings.profile == DcfProfile::Kvx && std::ranges::any_of(checks, otherSrdo)) {
-        out << "  another CANopen Safety device's file? --profile cia304 checks its SRDOs\n";
+    const std::string_view suggested = findings.profile->profileForOtherDevices;
+    if (!suggested.empty() && std::ranges::any_of(checks, otherSrdo)) {
+        out << "  another CANopen Safety device's file? --profile " << suggested
+            << " checks its SRDOs\n";
     }
     // The SRDOs of any device: whether the device is told to use them is worth knowing beside.
-    if (findings.profile == DcfProfile::Cia304) {
+    if (findings.profile->reportsConfigurationValid) {
         out << "  " << ConfigurationValidLine(findings.configurationValid) << '\n';
     }
 }

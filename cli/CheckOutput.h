@@ -22,7 +22,7 @@ enum class CheckFormat {
 /// What a check of one file found.
 struct CheckFindings {
     std::filesystem::path file;
-    DcfProfile profile = DcfProfile::Kvx;
+    const DcfProfile* profile = &SensorProfile();
     const DcfDocument* document = nullptr;
     /// The SHA-256 digest of the file's bytes, which the JSON output carries.
     std::string sha256;

@@ -96,7 +96,7 @@ struct Options {
     bool version = false;
     bool requireAll = false;
     std::optional<int> nodeId;
-    std::optional<DcfProfile> profile;
+    const DcfProfile* profile = nullptr;
     std::optional<std::string_view> output;
     std::vector<std::string_view> operands;
 };
@@ -146,12 +146,12 @@ int ParseNodeId(std::string_view text) {
     return static_cast<int>(nodeId.value);
 }
 
-DcfProfile ParseProfile(std::string_view text) {
-    const std::optional<DcfProfile> profile = FindDcfProfile(text);
-    if (!profile) {
-        throw UsageError{"--profile takes kvx or cia304, not " + Quoted(text)};
+const DcfProfile* ParseProfile(std::string_view text) {
+    const DcfProfile* profile = FindDcfProfile(text);
+    if (profile == nullptr) {
+        throw UsageError{"--profile takes " + DcfProfileNames() + ", not " + Quoted(text)};
     }
-    return *profile;
+    return profile;
 }
 
 /// The argument after an option that takes one.
@@ -272,7 +272,7 @@ std::filesystem::path PathFromUtf8(std::string_view text) {
 std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     if (options.operands.empty() ||
         (options.operands.front() != "check" && options.operands.front() != "sign")) {
-        if (options.nodeId || options.profile || options.output || options.requireAll) {
+        if (options.nodeId || options.profile != nullptr || options.output || options.requireAll) {
             throw UsageError{"--profile, --node-id, --require-all and -o belong to check and sign"};
         }
         return std::nullopt;
@@ -287,7 +287,7 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
                                : "sign takes --profile, -o and --node-id only"};
     }
     return DcfCommand{PathFromUtf8(options.operands[1]),
-                      options.profile.value_or(DcfProfile::Kvx),
+                      options.profile != nullptr ? options.profile : &SensorProfile(),
                       options.nodeId,
                       options.json ? CheckFormat::Json : CheckFormat::Text,
                       PathFromUtf8(options.output.value_or("")),

@@ -39,19 +39,19 @@ enum class Holding { WholeText, KeptSections, KeptSectionsAndDigest };
 
 /// The file, when it is a device configuration file; else nothing, and stderr says why. What
 /// it gives twice is a warning there.
-std::optional<ReadFile> Read(const std::filesystem::path& path, DcfProfile profile, Holding holding,
-                             std::ostream& err) {
+std::optional<ReadFile> Read(const std::filesystem::path& path, const DcfProfile& profile,
+                             Holding holding, std::ostream& err) {
     std::optional<DcfDocument> document;
     FileBytes file;
     std::string sha256;
     if (holding == Holding::WholeText) {
         file = ReadDcfFile(path);
         if (file.outcome == ReadOutcome::Read) {
-            document.emplace(std::move(file.bytes), InterestOf(profile));
+            document.emplace(std::move(file.bytes), profile.interest());
         }
     } else {
         DcfFileSections sections = ReadDcfFileSections(
-            path, InterestOf(profile),
+            path, profile.interest(),
             holding == Holding::KeptSectionsAndDigest ? DcfDigest::Sha256 : DcfDigest::None);
         file = std::move(sections.file);
         document = std::move(sections.document);
@@ -137,7 +137,7 @@ FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, const F
 
 int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     const std::optional<ReadFile> read =
-        Read(command.file, command.profile,
+        Read(command.file, *command.profile,
              command.format == CheckFormat::Json ? Holding::KeptSectionsAndDigest
                                                  : Holding::KeptSections,
              err);
@@ -145,7 +145,7 @@ int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     const std::vector<DcfSignatureCheck> checks =
-        CheckProfile(read->document, command.profile, command.nodeId);
+        command.profile->check(read->document, command.nodeId, kEnglish);
     const CheckFindings findings{command.file,
                                  command.profile,
                                  &read->document,
@@ -159,11 +159,11 @@ int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
 
 int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     const std::optional<ReadFile> read =
-        Read(command.file, command.profile, Holding::WholeText, err);
+        Read(command.file, *command.profile, Holding::WholeText, err);
     if (!read) {
         return kExitUsage;
     }
-    const DcfSigning signing = SignDcf(read->document, command.nodeId, kEnglish, command.profile);
+    const DcfSigning signing = SignDcf(read->document, command.nodeId, kEnglish, *command.profile);
     if (signing.outcome == DcfSigning::Outcome::Refused) {
         err << kProgram << ": " << FileText(command.file) << " is not signed: " << signing.message
             << '\n';

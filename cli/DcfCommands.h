@@ -10,7 +10,7 @@
 /// What the two device configuration file commands are given.
 struct DcfCommand {
     std::filesystem::path file;
-    DcfProfile profile = DcfProfile::Kvx;
+    const DcfProfile* profile = &SensorProfile();
     /// Replaces the file's own node-ID in $NODEID formulas.
     std::optional<int> nodeId;
     /// check: how the findings are shown.

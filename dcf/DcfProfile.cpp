@@ -2,45 +2,61 @@
 
 #include "DcfSrdoCheck.h"
 
-#include <array>
-#include <utility>
+#include <algorithm>
 
 namespace {
 
-constexpr std::array<std::pair<DcfProfile, std::string_view>, 2> kProfileNames{{
-    {DcfProfile::Kvx, "kvx"},
-    {DcfProfile::Cia304, "cia304"},
-}};
+std::vector<DcfSignatureCheck> CheckSensor(const DcfDocument& document, std::optional<int> nodeId,
+                                           Language language) {
+    const DcfChecks checks = CheckDcf(document, nodeId, language);
+    return {checks.begin(), checks.end()};
+}
+
+const std::vector<ObjectEntry>& SensorSignatures() {
+    static const auto entries = [] {
+        std::vector<ObjectEntry> stored;
+        for (const SignatureLayout& layout : SignatureLayouts) {
+            stored.push_back(layout.stored);
+        }
+        return stored;
+    }();
+    return entries;
+}
+
+const std::vector<ObjectEntry>& SrdoSignatures() {
+    static const auto entries = [] {
+        std::vector<ObjectEntry> stored;
+        for (int srdo = Srdo::kFirst; srdo <= Srdo::kLast; ++srdo) {
+            stored.push_back(Srdo::SignatureEntry(srdo));
+        }
+        return stored;
+    }();
+    return entries;
+}
 
 } // namespace
 
-std::string_view DcfProfileName(DcfProfile profile) {
-    for (const auto& [known, name] : kProfileNames) {
-        if (known == profile) {
-            return name;
-        }
-    }
-    return {};
+const std::array<DcfProfile, 2> DcfProfiles{{
+    {"kvx", SignatureInterest, CheckSensor, SensorSignatures, false, "cia304"},
+    {"cia304", SrdoInterest, CheckSrdos, SrdoSignatures, true, ""},
+}};
+
+const DcfProfile& SensorProfile() {
+    return DcfProfiles.front();
 }
 
-std::optional<DcfProfile> FindDcfProfile(std::string_view name) {
-    for (const auto& [profile, known] : kProfileNames) {
-        if (known == name) {
-            return profile;
-        }
-    }
-    return std::nullopt;
+const DcfProfile* FindDcfProfile(std::string_view name) {
+    const auto* found = std::ranges::find(DcfProfiles, name, &DcfProfile::name);
+    return found == DcfProfiles.end() ? nullptr : found;
 }
 
-const DcfInterest& InterestOf(DcfProfile profile) {
-    return profile == DcfProfile::Cia304 ? SrdoInterest() : SignatureInterest();
-}
-
-std::vector<DcfSignatureCheck> CheckProfile(const DcfDocument& document, DcfProfile profile,
-                                            std::optional<int> nodeId, Language language) {
-    if (profile == DcfProfile::Cia304) {
-        return CheckSrdos(document, nodeId, language);
+std::string DcfProfileNames() {
+    std::string names;
+    for (const DcfProfile& profile : DcfProfiles) {
+        names += (names.empty()                     ? ""
+                  : &profile == &DcfProfiles.back() ? " or "
+                                                    : ", ") +
+                 std::string(profile.name);
     }
-    const DcfChecks checks = CheckDcf(document, nodeId, language);
-    return {checks.begin(), checks.end()};
+    return names;
 }

@@ -2,26 +2,42 @@
 
 #include "DcfCheck.h"
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-/// Which signatures of a file are checked and signed: the sensor's four, by its own rules, or the
-/// SRDOs of any CANopen Safety device, by the rules every such device follows.
-enum class DcfProfile {
-    Kvx,
-    Cia304,
+// A device profile: which signatures of a configuration file are checked and signed, and by which
+// rules. The sensor's four signatures follow its own rules; the SRDOs of any CANopen Safety device
+// follow the rules every such device follows. Each profile is one row of DcfProfiles, and the
+// check, the signing, the command line and the window read it from there.
+
+struct DcfProfile {
+    /// Its name on the command line: "kvx", "cia304".
+    std::string_view name;
+    /// The sections a reading for the profile must keep.
+    const DcfInterest& (*interest)();
+    /// The checks of the profile's signatures that the file configures, in the device's order.
+    /// nodeId replaces the file's own NodeID for $NODEID formulas.
+    std::vector<DcfSignatureCheck> (*check)(const DcfDocument& document, std::optional<int> nodeId,
+                                            Language language);
+    /// Every entry in which the profile may keep a signature.
+    const std::vector<ObjectEntry>& (*signatureEntries)();
+    /// Whether a check says beside the signatures whether the device is told to use them (13FEh).
+    bool reportsConfigurationValid;
+    /// The profile to suggest for a file whose SRDOs have another device's fixed entries; empty
+    /// where this profile judges any device's SRDOs itself.
+    std::string_view profileForOtherDevices;
 };
 
-/// "kvx" or "cia304".
-std::string_view DcfProfileName(DcfProfile profile);
-std::optional<DcfProfile> FindDcfProfile(std::string_view name);
+extern const std::array<DcfProfile, 2> DcfProfiles;
 
-/// The sections a reading for the profile must keep.
-const DcfInterest& InterestOf(DcfProfile profile);
+/// The sensor's own profile, which a file is checked by unless another is chosen.
+const DcfProfile& SensorProfile();
 
-/// The checks of the profile's signatures: the sensor's four in the order of SignatureLayouts,
-/// or every SRDO the file configures.
-std::vector<DcfSignatureCheck> CheckProfile(const DcfDocument& document, DcfProfile profile,
-                                            std::optional<int> nodeId = std::nullopt,
-                                            Language language = kEnglish);
+/// The profile with the name, or nullptr.
+const DcfProfile* FindDcfProfile(std::string_view name);
+
+/// The profiles' names for a message: "kvx or cia304".
+std::string DcfProfileNames();

@@ -36,9 +36,9 @@ std::vector<DcfEntryWrite> SignatureWrites(std::span<const DcfSignatureCheck> ch
 } // namespace
 
 DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId, Language language,
-                   DcfProfile profile) {
+                   const DcfProfile& profile) {
     DcfSigning signing;
-    const std::vector<DcfSignatureCheck> checks = CheckProfile(document, profile, nodeId, language);
+    const std::vector<DcfSignatureCheck> checks = profile.check(document, nodeId, language);
     signing.message = Refusals(checks, language);
     if (!signing.message.empty()) {
         return signing;

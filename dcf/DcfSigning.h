@@ -31,4 +31,4 @@ struct DcfSigning {
 /// them is refused or incomplete, or when the file has no entry for it, or one that cannot be
 /// written.
 DcfSigning SignDcf(const DcfDocument& document, std::optional<int> nodeId,
-                   Language language = kEnglish, DcfProfile profile = DcfProfile::Kvx);
+                   Language language = kEnglish, const DcfProfile& profile = SensorProfile());

@@ -37,20 +37,12 @@ namespace {
 }
 
 /// The entries in which the profile keeps its signatures.
-const std::vector<dcf_safety_property::Entry>& SignatureEntries(DcfProfile profile) {
-    static const auto entries = [] {
-        std::vector<dcf_safety_property::Entry> sensor;
-        for (const SignatureLayout& layout : SignatureLayouts) {
-            sensor.push_back({layout.stored.index, layout.stored.sub});
-        }
-        std::vector<dcf_safety_property::Entry> srdos;
-        for (int srdo = Srdo::kFirst; srdo <= Srdo::kLast; ++srdo) {
-            const ObjectEntry entry = Srdo::SignatureEntry(srdo);
-            srdos.push_back({entry.index, entry.sub});
-        }
-        return std::array{sensor, srdos};
-    }();
-    return entries[profile == DcfProfile::Kvx ? 0 : 1];
+std::vector<dcf_safety_property::Entry> SignatureEntries(const DcfProfile& profile) {
+    std::vector<dcf_safety_property::Entry> entries;
+    for (const ObjectEntry& entry : profile.signatureEntries()) {
+        entries.push_back({entry.index, entry.sub});
+    }
+    return entries;
 }
 
 std::optional<int> NodeIdFrom(std::uint8_t byte) {
@@ -67,17 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     // The piece size from the node-ID byte: 1 to 256 bytes, cut anywhere in a line.
     const std::size_t pieceSize = data[0] + std::size_t{1};
-    for (const DcfProfile profile : {DcfProfile::Kvx, DcfProfile::Cia304}) {
-        const std::string name(DcfProfileName(profile));
-        const DcfDocument document(text, InterestOf(profile));
+    for (const DcfProfile& profile : DcfProfiles) {
+        const std::string name(profile.name);
+        const DcfDocument document(text, profile.interest());
         const std::string whole = dcf_document_summary::SummaryOf(document);
-        if (dcf_document_summary::SummaryOf(dcf_document_summary::ReadInPieces(
-                text, pieceSize, InterestOf(profile))) != whole) {
+        if (dcf_document_summary::SummaryOf(
+                dcf_document_summary::ReadInPieces(text, pieceSize, profile.interest())) != whole) {
             Fail(name + ": read in pieces of " + std::to_string(pieceSize) +
                      " bytes, the text reads otherwise",
                  text, whole);
         }
-        const std::vector<DcfSignatureCheck> checks = CheckProfile(document, profile, nodeId);
+        const std::vector<DcfSignatureCheck> checks = profile.check(document, nodeId, kEnglish);
         if (IsDeviceConfiguration(document)) {
             const std::string broken =
                 dcf_safety_property::Violation(text, checks, SignatureEntries(profile), nodeId);

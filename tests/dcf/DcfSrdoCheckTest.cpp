@@ -29,7 +29,8 @@ std::vector<DcfSignatureCheck> CheckedSrdos(const std::string& text) {
 }
 
 DcfSigning SignedSrdos(const std::string& text) {
-    return SignDcf(DcfDocument(text, SrdoInterest()), std::nullopt, kEnglish, DcfProfile::Cia304);
+    return SignDcf(DcfDocument(text, SrdoInterest()), std::nullopt, kEnglish,
+                   *FindDcfProfile("cia304"));
 }
 
 struct FileCase {
@@ -86,7 +87,7 @@ TEST(DcfSrdoCheck, Unsigned_SignedToTheModelsSignaturesAndNothingElse) {
                       srdo_reference::Hex4(srdo_reference::Signature(c.srdos[i])));
         }
         EXPECT_EQ(signed_file_property::Violation(text, signing, before, std::nullopt,
-                                                  DcfProfile::Cia304),
+                                                  *FindDcfProfile("cia304")),
                   "");
     }
 }

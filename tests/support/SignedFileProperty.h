@@ -85,14 +85,15 @@ inline std::string OnlyNamedValuesChanged(std::string_view before, const DcfSign
 /// Empty when the signing holds the property; else what breaks it.
 inline std::string Violation(std::string_view before, const DcfSigning& signing,
                              std::span<const DcfSignatureCheck> checksBefore,
-                             std::optional<int> nodeId, DcfProfile profile = DcfProfile::Kvx) {
+                             std::optional<int> nodeId,
+                             const DcfProfile& profile = SensorProfile()) {
     if (signing.outcome != DcfSigning::Outcome::Signed) {
         return signing.text.empty() || signing.text.Joined() == before
                    ? std::string()
                    : "a refused or needless signing changed the text";
     }
-    const DcfDocument signedFile(signing.text.Joined(), InterestOf(profile));
-    const std::vector<DcfSignatureCheck> checks = CheckProfile(signedFile, profile, nodeId);
+    const DcfDocument signedFile(signing.text.Joined(), profile.interest());
+    const std::vector<DcfSignatureCheck> checks = profile.check(signedFile, nodeId, kEnglish);
     if (checks.size() != checksBefore.size()) {
         return "signing changed which signatures the file configures";
     }
