@@ -13,10 +13,9 @@ constexpr std::array<std::string_view, 3> kCommissioningKeys{"NodeName", kNodeId
 
 /// The keys the section gives, in the order asked for; the first spelling of a section that the
 /// file has counts.
-template <std::size_t N>
 std::vector<DcfFact> FactsOf(const DcfDocument& document,
                              std::span<const std::string_view> sections,
-                             const std::array<std::string_view, N>& keys) {
+                             std::span<const std::string_view> keys) {
     std::vector<DcfFact> facts;
     for (const std::string_view name : sections) {
         const DcfSection* section = document.FindSection(name);

@@ -1,6 +1,6 @@
 #include "platform/ErrorReport.h"
 
-#include "WindowFixture.h"
+#include "ui/WindowFixture.h"
 
 #include <filesystem>
 #include <functional>
@@ -22,7 +22,7 @@ TEST(ErrorBoxText, FullStopRule) {
 }
 
 TEST(ApplicationTitle, ProgramFileNameWithCapitalOnlyFirst) {
-    EXPECT_EQ(ApplicationTitle(), "ui_tests");
+    EXPECT_EQ(ApplicationTitle(), "platform_tests");
 }
 
 TEST(ApplicationTitle, CapitalsAfterTheFirstLowered) {
