@@ -8,7 +8,7 @@ BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation
     qt6-translations-l10n libacl1-dev)
 # Debian packages that build the command line for Windows (tools/windows/build-cli.sh): MinGW-w64
 # in its posix flavour, whose C++ library is whole (the win32 one lacks <thread> and <mutex>).
-WINDOWS_CLI_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix)
+WINDOWS_CLI_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix groff-base)
 # Debian packages the test build needs on top: a real X server, a headless Wayland compositor
 # with Qt's Wayland platform, poppler to read printouts, and the checks the package test runs
 # (lintian, hardening-check from devscripts, appstreamcli, desktop-file-validate), and the

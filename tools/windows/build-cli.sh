@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the command line for 64-bit Windows with Debian's MinGW-w64, installing what is missing:
-# kvx-crc-cli.exe, one file that needs no DLL beside it, packed with README.md, the user guide and
-# LICENSE into BUILD/kvx-crc-cli-VERSION-windows-x86_64.zip. Warnings are errors here as in the test build.
+# kvx-crc-cli.exe, one file that needs no DLL beside it, packed with README.md, the user guide, the
+# manual page as text and LICENSE into BUILD/kvx-crc-cli-VERSION-windows-x86_64.zip. Warnings are
+# errors here as in the test build.
 # Usage: tools/windows/build-cli.sh [BUILD]   (BUILD defaults to build/mingw)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,5 +23,7 @@ name=kvx-crc-cli-$version-windows-x86_64
 rm -rf "$build/package" "$build/$name.zip"
 mkdir -p "$build/package/$name"
 cp "$build/cli/kvx-crc-cli.exe" README.md LICENSE docs/user-guide.md "$build/package/$name/"
+# The manual page, which the user guide points to, as plain text: Windows has no man.
+groff -man -Tutf8 -P-cbou packaging/kvx-crc-cli.1 >"$build/package/$name/kvx-crc-cli.txt"
 (cd "$build/package" && cmake -E tar cf "../$name.zip" --format=zip "$name")
 echo "$build/$name.zip"
