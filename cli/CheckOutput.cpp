@@ -22,15 +22,6 @@ std::string JsonSignature(const std::optional<std::uint16_t>& signature) {
     return signature ? Quoted(SignatureText(*signature)) : "null";
 }
 
-std::string CheckLine(const DcfSignatureCheck& check) {
-    std::string name(check.name);
-    name.resize(9, ' ');
-    std::string line = name + EntryName(check.entry) + "  stored " + SignatureOrNone(check.stored) +
-                       "  computed " + SignatureOrNone(check.computed) + "  " +
-                       std::string(VerdictName(check.verdict));
-    return check.message.empty() ? line : line + ": " + check.message;
-}
-
 /// "13FE", as the JSON output names an object.
 std::string ObjectText(const ObjectEntry& entry) {
     return HexText(entry.index, 4).substr(2);
@@ -84,15 +75,6 @@ std::string ParametersJson(const DcfSignatureCheck& check) {
     return json + "]";
 }
 
-std::string SignatureJson(const DcfSignatureCheck& check) {
-    return R"({"name":)" + Quoted(check.name) + R"(,"object":)" + Quoted(ObjectText(check.entry)) +
-           R"(,"sub":)" + std::to_string(check.entry.sub) + R"(,"stored":)" +
-           JsonSignature(check.stored) + R"(,"computed":)" + JsonSignature(check.computed) +
-           R"(,"status":)" + Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
-           (check.message.empty() ? "null" : Quoted(check.message)) +
-           (check.layout != nullptr ? R"(,"parameters":)" + ParametersJson(check) : "") + "}";
-}
-
 /// What a commissioning record states of the file, for a build pipeline: the tool, the file and
 /// its digest, the device and its node, each signature with its parameters and verdict, 13FEh.
 std::string CheckJson(const CheckFindings& findings) {
@@ -134,6 +116,24 @@ void PrintText(const CheckFindings& findings, std::ostream& out) {
 }
 
 } // namespace
+
+std::string SignatureJson(const DcfSignatureCheck& check) {
+    return R"({"name":)" + Quoted(check.name) + R"(,"object":)" + Quoted(ObjectText(check.entry)) +
+           R"(,"sub":)" + std::to_string(check.entry.sub) + R"(,"stored":)" +
+           JsonSignature(check.stored) + R"(,"computed":)" + JsonSignature(check.computed) +
+           R"(,"status":)" + Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
+           (check.message.empty() ? "null" : Quoted(check.message)) +
+           (check.layout != nullptr ? R"(,"parameters":)" + ParametersJson(check) : "") + "}";
+}
+
+std::string CheckLine(const DcfSignatureCheck& check) {
+    std::string name(check.name);
+    name.resize(9, ' ');
+    std::string line = name + EntryName(check.entry) + "  stored " + SignatureOrNone(check.stored) +
+                       "  computed " + SignatureOrNone(check.computed) + "  " +
+                       std::string(VerdictName(check.verdict));
+    return check.message.empty() ? line : line + ": " + check.message;
+}
 
 void PrintCheck(const CheckFindings& findings, CheckFormat format, std::ostream& out) {
     if (format == CheckFormat::Json) {

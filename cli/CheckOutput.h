@@ -32,6 +32,11 @@ struct CheckFindings {
     DcfConfigurationValid configurationValid;
 };
 
+/// "srdo1    13FFsub1  stored 0x4A1E  computed 0x4A1E  ok", and the message after a colon.
+std::string CheckLine(const DcfSignatureCheck& check);
+/// The signature, its verdict and, for the sensor's, its parameters, as one JSON object.
+std::string SignatureJson(const DcfSignatureCheck& check);
+
 /// The text shows 13FEh for the SRDOs of any device, where it tells whether they are used; the
 /// JSON object always carries it.
 void PrintCheck(const CheckFindings& findings, CheckFormat format, std::ostream& out);

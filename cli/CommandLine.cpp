@@ -3,6 +3,7 @@
 #include "Batch.h"
 #include "DcfCommands.h"
 #include "JsonText.h"
+#include "NetworkCommand.h"
 #include "ResultText.h"
 #include "common/IniText.h"
 #include "dcf/DcfEntries.h"
@@ -28,7 +29,9 @@ constexpr std::string_view kUsage =
     "       kvx-crc-cli --batch [--lenient]\n"
     "       kvx-crc-cli check FILE [--profile P] [--node-id N] [--json]\n"
     "                         [--require-all]\n"
-    "       kvx-crc-cli sign FILE [--profile P] [-o OUT] [--node-id N]\n";
+    "       kvx-crc-cli sign FILE [--profile P] [-o OUT] [--node-id N]\n"
+    "       kvx-crc-cli network FILE|FOLDER... [--profile [FILE=]P]\n"
+    "                         [--node-id FILE=N]... [--json]\n";
 constexpr std::string_view kIntroduction = R"(
 Computes the CANopen Safety configuration signatures of the KVX sensor, with the
 same rules as the window.
@@ -67,6 +70,14 @@ ranges every such device accepts. check also reports 13FEh (configuration
 valid), which sign never writes: the master sets it to 0xA5 after downloading
 the file. --require-all then also fails when the file configures no SRDO.
 
+network checks a CANopen Safety network at once: each file (a folder's .dcf and
+.eds files) as check does, by the sensor's profile where the file has the
+sensor's objects and cia304 otherwise, and then what ties the nodes together:
+node-IDs unique, each SRDO COB-ID sent by one node only, each received SRDO sent
+by exactly one node with the same COB-IDs and mapped length and a refresh time
+below the receiver's safeguard cycle time, and no SRDO COB-ID used by a PDO or an
+emergency object. --node-id FILE=N and --profile FILE=P set one file's own.
+
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their
              defaults (one line on stderr each) instead of refusing them
@@ -97,6 +108,9 @@ struct Options {
     bool requireAll = false;
     std::optional<int> nodeId;
     const DcfProfile* profile = nullptr;
+    /// network: FILE=P and FILE=N.
+    std::vector<std::pair<std::string_view, const DcfProfile*>> fileProfiles;
+    std::vector<std::pair<std::string_view, int>> fileNodeIds;
     std::optional<std::string_view> output;
     std::vector<std::string_view> operands;
 };
@@ -162,18 +176,40 @@ std::string_view ValueOf(std::span<const std::string> args, std::size_t& at) {
     return args[++at];
 }
 
+/// --node-id N, or FILE=N for one file of a network.
+void ParseNodeIdOption(std::string_view text, Options& options) {
+    const std::size_t equals = text.rfind('=');
+    if (equals == std::string_view::npos) {
+        options.nodeId = ParseNodeId(text);
+    } else {
+        options.fileNodeIds.emplace_back(text.substr(0, equals),
+                                         ParseNodeId(text.substr(equals + 1)));
+    }
+}
+
+/// --profile P, or FILE=P for one file of a network.
+void ParseProfileOption(std::string_view text, Options& options) {
+    const std::size_t equals = text.rfind('=');
+    if (equals == std::string_view::npos) {
+        options.profile = ParseProfile(text);
+    } else {
+        options.fileProfiles.emplace_back(text.substr(0, equals),
+                                          ParseProfile(text.substr(equals + 1)));
+    }
+}
+
 Options ParseOptions(std::span<const std::string> args) {
     Options options;
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::string& arg = args[at];
         if (arg == "--node-id") {
-            options.nodeId = ParseNodeId(ValueOf(args, at));
+            ParseNodeIdOption(ValueOf(args, at), options);
         } else if (arg.starts_with("--node-id=")) {
-            options.nodeId = ParseNodeId(std::string_view(arg).substr(10));
+            ParseNodeIdOption(std::string_view(arg).substr(10), options);
         } else if (arg == "--profile") {
-            options.profile = ParseProfile(ValueOf(args, at));
+            ParseProfileOption(ValueOf(args, at), options);
         } else if (arg.starts_with("--profile=")) {
-            options.profile = ParseProfile(std::string_view(arg).substr(10));
+            ParseProfileOption(std::string_view(arg).substr(10), options);
         } else if (arg == "-o") {
             options.output = ValueOf(args, at);
         } else if (arg == "-h") {
@@ -268,8 +304,35 @@ std::filesystem::path PathFromUtf8(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
+/// network FILE... with only the options that belong to it.
+NetworkCommand ParseNetworkCommand(const Options& options) {
+    if (options.operands.size() < 2) {
+        throw UsageError{"network takes the nodes' files or a folder of them"};
+    }
+    if (options.lenient || options.record || options.batch || options.output ||
+        options.requireAll || options.nodeId) {
+        throw UsageError{"network takes --profile, --node-id FILE=N and --json only"};
+    }
+    NetworkCommand command;
+    for (const std::string_view operand : std::span(options.operands).subspan(1)) {
+        command.operands.push_back(PathFromUtf8(operand));
+    }
+    command.profile = options.profile;
+    for (const auto& [file, profile] : options.fileProfiles) {
+        command.fileProfiles.emplace_back(PathFromUtf8(file), profile);
+    }
+    for (const auto& [file, nodeId] : options.fileNodeIds) {
+        command.fileNodeIds.emplace_back(PathFromUtf8(file), nodeId);
+    }
+    command.format = options.json ? CheckFormat::Json : CheckFormat::Text;
+    return command;
+}
+
 /// check FILE or sign FILE, with only the options that belong to them.
 std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
+    if (!options.fileProfiles.empty() || !options.fileNodeIds.empty()) {
+        throw UsageError{"--profile FILE=P and --node-id FILE=N belong to network"};
+    }
     if (options.operands.empty() ||
         (options.operands.front() != "check" && options.operands.front() != "sign")) {
         if (options.nodeId || options.profile != nullptr || options.output || options.requireAll) {
@@ -298,6 +361,9 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     if (options.help) {
         out << kUsage << kIntroduction << TabsHelp() << kHelp;
         return kExitOk;
+    }
+    if (!options.operands.empty() && options.operands.front() == "network") {
+        return RunNetwork(ParseNetworkCommand(options), out, err);
     }
     if (const std::optional<DcfCommand> command = ParseDcfCommand(options)) {
         return options.operands.front() == "check" ? RunCheck(*command, out, err)

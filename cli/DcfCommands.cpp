@@ -2,6 +2,7 @@
 
 #include "CheckOutput.h"
 #include "CommandLine.h"
+#include "ConfigurationRead.h"
 #include "FileNameText.h"
 #include "JsonText.h"
 #include "common/PrintableText.h"
@@ -22,67 +23,6 @@
 #include <system_error>
 
 namespace {
-
-/// A configuration file as read, and which file the read saw.
-struct ReadFile {
-    FileStamp stamp;
-    DcfDocument document;
-    /// The SHA-256 digest of the file's bytes, where it was read in pieces to be checked.
-    std::string sha256;
-
-    FileAsRead AsRead() const { return {stamp, document.Text()}; }
-};
-
-/// How much of a file a command holds: the whole text to sign it, the kept sections to check it,
-/// and their digest too for a record's facts.
-enum class Holding { WholeText, KeptSections, KeptSectionsAndDigest };
-
-/// The file, when it is a device configuration file; else nothing, and stderr says why. What
-/// it gives twice is a warning there.
-std::optional<ReadFile> Read(const std::filesystem::path& path, const DcfProfile& profile,
-                             Holding holding, std::ostream& err) {
-    std::optional<DcfDocument> document;
-    FileBytes file;
-    std::string sha256;
-    if (holding == Holding::WholeText) {
-        file = ReadDcfFile(path);
-        if (file.outcome == ReadOutcome::Read) {
-            document.emplace(std::move(file.bytes), profile.interest());
-        }
-    } else {
-        DcfFileSections sections = ReadDcfFileSections(
-            path, profile.interest(),
-            holding == Holding::KeptSectionsAndDigest ? DcfDigest::Sha256 : DcfDigest::None);
-        file = std::move(sections.file);
-        document = std::move(sections.document);
-        sha256 = std::move(sections.sha256);
-    }
-    if (!document) {
-        err << kProgram << ": cannot read " << FileText(path) << ": "
-            << DescribeFileProblem(file.problem) << '\n';
-        return std::nullopt;
-    }
-    if (!IsDeviceConfiguration(*document)) {
-        err << kProgram << ": " << Say(Message::NotConfiguration, kEnglish, {FileText(path)})
-            << '\n';
-        return std::nullopt;
-    }
-    for (const std::string& warning : DcfWarnings(*document)) {
-        err << kProgram << ": warning: " << FileText(path) << ": " << warning << '\n';
-    }
-    return ReadFile{file.stamp, std::move(*document), std::move(sha256)};
-}
-
-/// Every signature right; with requireAll, also none absent and at least one checked.
-bool AllRight(std::span<const DcfSignatureCheck> checks, bool requireAll) {
-    if (requireAll && checks.empty()) {
-        return false;
-    }
-    return std::ranges::all_of(checks, [requireAll](const DcfSignatureCheck& check) {
-        return check.verdict == DcfVerdict::Ok ||
-               (!requireAll && check.verdict == DcfVerdict::Absent);
-    });
-}
 
 std::filesystem::perms PermissionsOf(const std::filesystem::path& path) {
     std::error_code error;
@@ -137,10 +77,10 @@ FileProblem WriteSigned(const DcfCommand& command, const ReadFile& read, const F
 
 int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     const std::optional<ReadFile> read =
-        Read(command.file, *command.profile,
-             command.format == CheckFormat::Json ? Holding::KeptSectionsAndDigest
-                                                 : Holding::KeptSections,
-             err);
+        ReadConfiguration(command.file, command.profile->interest(),
+                          command.format == CheckFormat::Json ? Holding::KeptSectionsAndDigest
+                                                              : Holding::KeptSections,
+                          err);
     if (!read) {
         return kExitUsage;
     }
@@ -159,7 +99,7 @@ int RunCheck(const DcfCommand& command, std::ostream& out, std::ostream& err) {
 
 int RunSign(const DcfCommand& command, std::ostream& out, std::ostream& err) {
     const std::optional<ReadFile> read =
-        Read(command.file, *command.profile, Holding::WholeText, err);
+        ReadConfiguration(command.file, command.profile->interest(), Holding::WholeText, err);
     if (!read) {
         return kExitUsage;
     }

@@ -1,5 +1,6 @@
 #include "DcfProfile.h"
 
+#include "DcfParameterCheck.h"
 #include "DcfSrdoCheck.h"
 
 #include <algorithm>
@@ -34,11 +35,42 @@ const std::vector<ObjectEntry>& SrdoSignatures() {
     return entries;
 }
 
+/// The sensor's own objects: its position or speed configuration, or their signatures.
+bool HasSensorObjects(const DcfDocument& document) {
+    return std::ranges::any_of(SignatureLayouts, [&](const SignatureLayout& layout) {
+        return layout.stored.index != ObjectIndex::kSrdoSignatures &&
+               (ConfiguresLayout(document, layout) || StoresOwnValue(document, layout.stored));
+    });
+}
+
+bool AnyDevice(const DcfDocument&) {
+    return true;
+}
+
+/// The mapping entries the sensor's record fixes for SRDO n, in sub-index order.
+std::vector<std::uint32_t> SensorMapping(int srdo) {
+    std::vector<std::uint32_t> mapping;
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        for (const RecordConstant& constant : layout.constants) {
+            if (constant.mirrors && constant.mirrors->index == Srdo::MappingObject(srdo) &&
+                constant.mirrors->sub >= SrdoMappingEntry.sub) {
+                mapping.push_back(constant.value);
+            }
+        }
+    }
+    return mapping;
+}
+
+std::vector<std::uint32_t> NoFixedMapping(int) {
+    return {};
+}
+
 } // namespace
 
 const std::array<DcfProfile, 2> DcfProfiles{{
-    {"kvx", SignatureInterest, CheckSensor, SensorSignatures, false, "cia304"},
-    {"cia304", SrdoInterest, CheckSrdos, SrdoSignatures, true, ""},
+    {"kvx", SignatureInterest, CheckSensor, SensorSignatures, HasSensorObjects, SensorMapping,
+     false, "cia304"},
+    {"cia304", SrdoInterest, CheckSrdos, SrdoSignatures, AnyDevice, NoFixedMapping, true, ""},
 }};
 
 const DcfProfile& SensorProfile() {

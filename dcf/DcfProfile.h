@@ -3,6 +3,7 @@
 #include "DcfCheck.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ struct DcfProfile {
                                             Language language);
     /// Every entry in which the profile may keep a signature.
     const std::vector<ObjectEntry>& (*signatureEntries)();
+    /// Whether the file has the objects that only this profile's devices have.
+    bool (*fits)(const DcfDocument& document);
+    /// The mapping entries SRDO n has on such a device whatever a file says; empty where the file
+    /// gives them.
+    std::vector<std::uint32_t> (*fixedMapping)(int srdo);
     /// Whether a check says beside the signatures whether the device is told to use them (13FEh).
     bool reportsConfigurationValid;
     /// The profile to suggest for a file whose SRDOs have another device's fixed entries; empty

@@ -302,12 +302,44 @@ TEST(DcfCommandsUsage, MistakesAreUsageErrors) {
         {"NodeIdHexTooLarge", {"check", "a.dcf", "--node-id", "0x80"}, "node-ID from 1 to 127"},
         {"NodeIdForATab", {"srdo1", "--node-id", "5"}, "belong to check and sign"},
         {"MissingFile", {"check", "/nonexistent/a.dcf"}, "cannot read /nonexistent/a.dcf"},
+        {"NetworkWithoutFiles", {"network"}, "network takes the nodes' files"},
+        {"NetworkNodeIdForAll", {"network", "a.dcf", "--node-id", "5"}, "--node-id FILE=N"},
+        {"NetworkOutput", {"network", "a.dcf", "-o", "b.dcf"}, "network takes --profile"},
+        {"NetworkFileNodeId", {"network", "a.dcf", "--node-id", "a.dcf=128"}, "from 1 to 127"},
+        {"FileNodeIdForCheck", {"check", "a.dcf", "--node-id", "a.dcf=5"}, "belong to network"},
+        {"NetworkNodeIdForNoFile",
+         {"network", KVX_TEST_DATA_DIR "/network", "--node-id", "x.dcf=3"},
+         "x.dcf is not among the network's files"},
+        {"NetworkEmptyFolder", {"network", KVX_TEST_DATA_DIR "/.."}, "no .dcf or .eds file given"},
+        {"NetworkMissingFile", {"network", "/nonexistent/a.dcf"}, "cannot read /nonexistent/a.dcf"},
     };
     for (const UsageCase& c : cases) {
         const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
     }
+}
+
+/// The example network from its folder: every file right and no finding; a node-ID given to one
+/// file breaks it, and both files are named.
+TEST(NetworkCommand, ExampleNetwork_CleanUntilTwoNodesShareANodeId) {
+    const std::string folder = KVX_TEST_DATA_DIR "/network";
+    const CliRun clean = RunCli({"network", folder});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_NE(clean.out.find("the network has no fault"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("sensor-node1.dcf  kvx     1 2       -         srdo1 ok"),
+              std::string::npos)
+        << clean.out;
+
+    const CliRun broken = RunCli({"network", folder, "--node-id", "brake-node20.dcf=12", "--json"});
+    EXPECT_EQ(broken.status, 1);
+    const nlohmann::json json = nlohmann::json::parse(broken.out);
+    ASSERT_EQ(json["nodes"].size(), 6U);
+    ASSERT_EQ(json["findings"].size(), 1U);
+    EXPECT_EQ(json["findings"][0]["rule"], "node-id");
+    const std::string text = json["findings"][0]["text"];
+    EXPECT_NE(text.find("brake-node20.dcf"), std::string::npos) << text;
+    EXPECT_NE(text.find("plc-node12.dcf"), std::string::npos) << text;
 }
 
 } // namespace

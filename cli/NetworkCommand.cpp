@@ -1,0 +1,104 @@
+#include "NetworkCommand.h"
+
+#include "CommandLine.h"
+#include "ConfigurationRead.h"
+#include "FileNameText.h"
+#include "NetworkOutput.h"
+
+#include <algorithm>
+#include <ostream>
+#include <system_error>
+
+namespace {
+
+bool IsConfigurationName(const std::filesystem::path& path) {
+    std::string extension = FileName(path.extension());
+    std::ranges::transform(extension, extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".dcf" || extension == ".eds";
+}
+
+/// The files of the operands: a folder's configuration files in name order, a file as given.
+std::vector<std::filesystem::path> NetworkFiles(const NetworkCommand& command) {
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& operand : command.operands) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(operand, error)) {
+            files.push_back(operand);
+            continue;
+        }
+        std::vector<std::filesystem::path> inFolder;
+        for (const auto& entry : std::filesystem::directory_iterator(operand, error)) {
+            if (entry.is_regular_file(error) && IsConfigurationName(entry.path())) {
+                inFolder.push_back(entry.path());
+            }
+        }
+        std::ranges::sort(inFolder);
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
+    }
+    return files;
+}
+
+bool Names(const std::filesystem::path& given, const std::filesystem::path& file) {
+    return given == file || given == file.filename();
+}
+
+/// The value a FILE= option gives the file, if one does.
+template <typename Value>
+std::optional<Value> GivenFor(const std::vector<std::pair<std::filesystem::path, Value>>& given,
+                              const std::filesystem::path& file) {
+    const auto found =
+        std::ranges::find_if(given, [&](const auto& pair) { return Names(pair.first, file); });
+    return found == given.end() ? std::nullopt : std::optional<Value>(found->second);
+}
+
+/// A FILE= option that names none of the files: a typing error would otherwise pass unseen.
+template <typename Value>
+bool NamesAFile(const std::vector<std::pair<std::filesystem::path, Value>>& given,
+                const std::vector<std::filesystem::path>& files, std::ostream& err) {
+    for (const auto& [name, value] : given) {
+        if (std::ranges::none_of(files, [&](const auto& file) { return Names(name, file); })) {
+            err << kProgram << ": " << FileText(name) << " is not among the network's files\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& err) {
+    const std::vector<std::filesystem::path> files = NetworkFiles(command);
+    if (files.empty()) {
+        err << kProgram << ": network: no .dcf or .eds file given\n";
+        return kExitUsage;
+    }
+    if (!NamesAFile(command.fileProfiles, files, err) ||
+        !NamesAFile(command.fileNodeIds, files, err)) {
+        return kExitUsage;
+    }
+    std::vector<ReadFile> reads;
+    for (const std::filesystem::path& file : files) {
+        std::optional<ReadFile> read =
+            ReadConfiguration(file, NetworkInterest(), Holding::KeptSections, err);
+        if (!read) {
+            return kExitUsage;
+        }
+        reads.push_back(std::move(*read));
+    }
+    std::vector<NetworkNode> nodes;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const DcfProfile* profile =
+            GivenFor(command.fileProfiles, files[i]).value_or(command.profile);
+        nodes.push_back(
+            ReadNetworkNode(FileText(files[i]), reads[i].document,
+                            profile != nullptr ? *profile : FittingProfile(reads[i].document),
+                            GivenFor(command.fileNodeIds, files[i])));
+    }
+    const std::vector<NetworkFinding> findings = CheckNetwork(nodes);
+    PrintNetwork(nodes, findings, command.format, out);
+    const bool filesRight = std::ranges::all_of(
+        nodes, [](const NetworkNode& node) { return AllRight(node.checks, false); });
+    const bool faultless = std::ranges::none_of(findings, &NetworkFinding::Fault);
+    return filesRight && faultless ? kExitOk : kExitBatchLineFailed;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CheckOutput.h"
+#include "dcf/DcfProfile.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <utility>
+#include <vector>
+
+/// What the network command is given: the nodes' files, or folders of them, and what to read
+/// them with where the files do not say.
+struct NetworkCommand {
+    /// Files, and folders whose .dcf and .eds files are all read, in name order.
+    std::vector<std::filesystem::path> operands;
+    /// The profile of every file; where none is given, each file's fitting one.
+    const DcfProfile* profile = nullptr;
+    /// FILE=P and FILE=N: a file's own profile and node-ID, FILE as given or as its name alone.
+    std::vector<std::pair<std::filesystem::path, const DcfProfile*>> fileProfiles;
+    std::vector<std::pair<std::filesystem::path, int>> fileNodeIds;
+    CheckFormat format = CheckFormat::Text;
+};
+
+/// Checks every file as check does, then the network; prints a summary per node and every
+/// finding. 0 when every file checks right and the network has no fault, 1 when it has one, 2
+/// when a file cannot be read or a FILE= names none of them.
+int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& err);
