@@ -4,40 +4,13 @@
 #include "ConfigurationRead.h"
 #include "FileNameText.h"
 #include "NetworkOutput.h"
+#include "dcf/DcfFile.h"
 
 #include <algorithm>
 #include <ostream>
 #include <system_error>
 
 namespace {
-
-bool IsConfigurationName(const std::filesystem::path& path) {
-    std::string extension = FileName(path.extension());
-    std::ranges::transform(extension, extension.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".dcf" || extension == ".eds";
-}
-
-/// The files of the operands: a folder's configuration files in name order, a file as given.
-std::vector<std::filesystem::path> NetworkFiles(const NetworkCommand& command) {
-    std::vector<std::filesystem::path> files;
-    for (const std::filesystem::path& operand : command.operands) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(operand, error)) {
-            files.push_back(operand);
-            continue;
-        }
-        std::vector<std::filesystem::path> inFolder;
-        for (const auto& entry : std::filesystem::directory_iterator(operand, error)) {
-            if (entry.is_regular_file(error) && IsConfigurationName(entry.path())) {
-                inFolder.push_back(entry.path());
-            }
-        }
-        std::ranges::sort(inFolder);
-        files.insert(files.end(), inFolder.begin(), inFolder.end());
-    }
-    return files;
-}
 
 bool Names(const std::filesystem::path& given, const std::filesystem::path& file) {
     return given == file || given == file.filename();
@@ -68,9 +41,9 @@ bool NamesAFile(const std::vector<std::pair<std::filesystem::path, Value>>& give
 } // namespace
 
 int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& err) {
-    const std::vector<std::filesystem::path> files = NetworkFiles(command);
+    const std::vector<std::filesystem::path> files = NetworkFiles(command.operands);
     if (files.empty()) {
-        err << kProgram << ": network: no .dcf or .eds file given\n";
+        err << kProgram << ": network: " << Text(Message::NetworkNoFiles, kEnglish) << '\n';
         return kExitUsage;
     }
     if (!NamesAFile(command.fileProfiles, files, err) ||

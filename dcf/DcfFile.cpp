@@ -2,6 +2,38 @@
 
 #include "common/Sha256.h"
 
+#include <algorithm>
+#include <system_error>
+
+bool IsDcfFileName(const std::filesystem::path& path) {
+    std::string extension;
+    for (const char8_t c : path.extension().u8string()) {
+        extension +=
+            c >= u8'A' && c <= u8'Z' ? static_cast<char>(c - u8'A' + u8'a') : static_cast<char>(c);
+    }
+    return extension == ".dcf" || extension == ".eds";
+}
+
+std::vector<std::filesystem::path> NetworkFiles(std::span<const std::filesystem::path> operands) {
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& operand : operands) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(operand, error)) {
+            files.push_back(operand);
+            continue;
+        }
+        std::vector<std::filesystem::path> inFolder;
+        for (const auto& entry : std::filesystem::directory_iterator(operand, error)) {
+            if (entry.is_regular_file(error) && IsDcfFileName(entry.path())) {
+                inFolder.push_back(entry.path());
+            }
+        }
+        std::sort(inFolder.begin(), inFolder.end());
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
+    }
+    return files;
+}
+
 FileBytes ReadDcfFile(const std::filesystem::path& path) {
     return ReadRegularFile(path, kDcfSizeLimit);
 }

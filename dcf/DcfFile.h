@@ -6,8 +6,18 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+/// Whether a file of this name is a device configuration file or data sheet: .dcf or .eds, in
+/// any case.
+bool IsDcfFileName(const std::filesystem::path& path);
+
+/// The files of a network: each operand that is no folder as given, and the configuration files
+/// of each folder in name order (not those of its subfolders).
+std::vector<std::filesystem::path> NetworkFiles(std::span<const std::filesystem::path> operands);
 
 /// Larger than any device configuration file; a bigger file is not one.
 inline constexpr std::size_t kDcfSizeLimit = 64 * 1024 * 1024;

@@ -231,9 +231,8 @@ const FieldRule* FindField(const SignatureLayout& layout, std::string_view name)
 namespace {
 
 std::vector<std::uint16_t> Ascending(std::vector<std::uint16_t> objects) {
-    std::ranges::sort(objects);
-    const auto [end, last] = std::ranges::unique(objects);
-    objects.erase(end, last);
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
     return objects;
 }
 

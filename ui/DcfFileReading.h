@@ -12,9 +12,10 @@ struct ReadConfiguration {
     DcfDocument document;
 };
 
-/// Reads a device configuration file; raises Exception, in the window's language, when it cannot
-/// be read or is none.
-ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path);
+/// Reads a device configuration file, keeping the sections of interest; raises Exception, in the
+/// window's language, when it cannot be read or is none.
+ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path,
+                                        const DcfInterest& interest = SignatureInterest());
 
 /// The signature checks right, or is absent where the file does not configure it.
 bool SignatureRight(const DcfSignatureCheck& check);

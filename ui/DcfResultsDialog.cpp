@@ -44,11 +44,6 @@ VerdictLook LookOf(DcfVerdict verdict) {
     return {QColor(), QStyle::SP_MessageBoxInformation, Message::NextAbsent};
 }
 
-QString SignatureOrNone(const std::optional<std::uint16_t>& signature) {
-    return signature ? QString::fromStdString(SignatureText(*signature))
-                     : WindowText(Message::NoValue);
-}
-
 QTableWidgetItem* Item(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -131,8 +126,8 @@ void DcfResultsDialog::fillTable(const DcfChecks& checks) {
         const VerdictLook look = LookOf(check.verdict);
         table_->setItem(row, 0, Item(tabNames_[static_cast<std::size_t>(row)]));
         table_->setItem(row, 1, Item(QString::fromStdString(EntryName(check.entry))));
-        table_->setItem(row, 2, Item(SignatureOrNone(check.stored)));
-        table_->setItem(row, 3, Item(SignatureOrNone(check.computed)));
+        table_->setItem(row, 2, Item(SignatureOrNoneText(check.stored)));
+        table_->setItem(row, 3, Item(SignatureOrNoneText(check.computed)));
         QTableWidgetItem* verdict = Item(VerdictText(check.verdict));
         verdict->setIcon(QApplication::style()->standardIcon(look.icon));
         verdict->setForeground(Qt::white);

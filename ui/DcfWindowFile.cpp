@@ -2,6 +2,7 @@
 
 #include "ConfigurationWindow.h"
 #include "DcfFileReading.h"
+#include "DcfNetworkView.h"
 #include "DcfReport.h"
 #include "DcfResultsDialog.h"
 #include "QtText.h"
@@ -222,11 +223,6 @@ void Inform(QWidget* parent, const QString& text) {
 
 } // namespace
 
-bool IsDcfFileName(const std::filesystem::path& path) {
-    const QString extension = PathText(path.extension()).toLower();
-    return extension == ".dcf" || extension == ".eds";
-}
-
 DcfWindowFile::DcfWindowFile(QObject* parent, ConfigurationWindow& window)
     : QObject(parent), window_(window) {}
 
@@ -237,9 +233,18 @@ void DcfWindowFile::OpenChosen() {
     QFileDialog dialog(&window_.DialogParent(), WindowText(Message::OpenTitle),
                        path_.empty() ? QString() : PathText(path_.parent_path()),
                        WindowText(Message::FileFilter));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        Open(dialog.selectedFiles().front().toStdU16String());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const QString& file : dialog.selectedFiles()) {
+        files.emplace_back(file.toStdU16String());
+    }
+    if (files.size() == 1) {
+        Open(files.front());
+    } else {
+        ShowDcfNetwork(window_.DialogParent(), files);
     }
 }
 

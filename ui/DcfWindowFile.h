@@ -70,6 +70,3 @@ private:
     /// Entries whose value in the file the device does not accept: their fields show the default.
     std::vector<std::string> replaced_;
 };
-
-/// Whether a file of this name is a device configuration file (.dcf, .eds).
-bool IsDcfFileName(const std::filesystem::path& path);

@@ -1,11 +1,13 @@
 #include "Unit1.h"
 
 #include "DcfFileBox.h"
+#include "DcfNetworkView.h"
 #include "DcfWindowFile.h"
 #include "Form1Controls.h"
 #include "Form1Description.h"
 #include "QtText.h"
 #include "WindowTexts.h"
+#include "dcf/DcfFile.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/LanguageTable.h"
 #include "platform/ErrorReport.h"
@@ -187,27 +189,47 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-/// The one device configuration file a drag brings, if that is what it brings.
-std::optional<std::filesystem::path> DroppedDcfFile(const QMimeData* data) {
-    if (data == nullptr || data->urls().size() != 1 || !data->urls().front().isLocalFile()) {
-        return std::nullopt;
+/// What a drag brings, where it brings device configuration files only: one file, or several
+/// files and folders of a network.
+std::vector<std::filesystem::path> DroppedDcfFiles(const QMimeData* data) {
+    std::vector<std::filesystem::path> paths;
+    if (data == nullptr) {
+        return paths;
     }
-    const std::filesystem::path path = data->urls().front().toLocalFile().toStdU16String();
-    return IsDcfFileName(path) ? std::optional(path) : std::nullopt;
+    for (const QUrl& url : data->urls()) {
+        const std::filesystem::path path = url.toLocalFile().toStdU16String();
+        std::error_code error;
+        if (!url.isLocalFile() ||
+            (!IsDcfFileName(path) && !std::filesystem::is_directory(path, error))) {
+            return {};
+        }
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+bool IsOneFile(const std::vector<std::filesystem::path>& paths) {
+    return paths.size() == 1 && IsDcfFileName(paths.front());
 }
 
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedDcfFile(event->mimeData())) {
+    if (!DroppedDcfFiles(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    if (const auto path = DroppedDcfFile(event->mimeData())) {
-        event->acceptProposedAction();
-        ReportingExceptions([this, &path] { ConfigurationFile->OpenInstead(*path); });
+    const std::vector<std::filesystem::path> paths = DroppedDcfFiles(event->mimeData());
+    if (paths.empty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    if (IsOneFile(paths)) {
+        ReportingExceptions([this, &paths] { ConfigurationFile->OpenInstead(paths.front()); });
+    } else {
+        ReportingExceptions([this, &paths] { ShowDcfNetwork(*this, paths); });
     }
 }
 

@@ -4,9 +4,12 @@
 #include "files/SafeFile.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/Messages.h"
+#include "signature/NumberText.h"
 
 #include <QString>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 /// The window's language, for the texts beyond its language table.
 inline Language WindowLanguage() {
@@ -16,6 +19,12 @@ inline Language WindowLanguage() {
 /// The window's own texts beyond its language table, in the window's language.
 inline QString WindowText(Message text) {
     return QString::fromUtf8(Text(text, WindowLanguage()));
+}
+
+/// A signature as the window shows it, or "none".
+inline QString SignatureOrNoneText(const std::optional<std::uint16_t>& signature) {
+    return signature ? QString::fromStdString(SignatureText(*signature))
+                     : WindowText(Message::NoValue);
 }
 
 /// A path as the window shows it.

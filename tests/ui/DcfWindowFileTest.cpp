@@ -7,6 +7,7 @@
 #include "common/Exception.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfEntries.h"
+#include "dcf/DcfFile.h"
 #include "i18n/ApplyLanguage.h"
 #include "signature/NumberText.h"
 #include "signature/SignatureLayouts.h"
@@ -18,6 +19,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
@@ -407,23 +409,116 @@ TEST_F(DcfWindowTest, OptionsTab_ShowsTheFileAndItsButtonsOpenAndSave) {
     EXPECT_EQ(name->text(), "axis2.dcf");
 }
 
+/// Drops the files on the window, straight to it, as the drag and drop machinery hands them on at
+/// the end of a drag; whether the window took them.
+bool DropOn(QWidget& window, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) {
+        urls << QUrl::fromLocalFile(file);
+    }
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(&window)->event(&enter);
+    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    event.ignore();
+    static_cast<QObject*>(&window)->event(&event);
+    return enter.isAccepted() && event.isAccepted();
+}
+
 TEST_F(DcfWindowTest, Drop_DcfOpensOtherFilesDoNot) {
-    const auto drop = [this](const QString& file) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        // Straight to the window, as the drag and drop machinery hands it on at the end of a drag.
-        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        static_cast<QObject*>(window.get())->event(&enter);
-        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        event.ignore();
-        static_cast<QObject*>(window.get())->event(&event);
-        return enter.isAccepted() && event.isAccepted();
-    };
+    const auto drop = [this](const QString& file) { return DropOn(*window, {file}); };
     EXPECT_FALSE(drop(settingsFolder.filePath("notes.txt")));
     EXPECT_EQ(window->Edit3->text(), "0x101");
     Answering({Dismiss}, [&] { EXPECT_TRUE(drop(QString::fromStdString(dcf.string()))); });
     ExpectFileShown();
+}
+
+/// The network's dialog as a user reads it: a row per node, then the findings.
+struct NetworkShown {
+    QStringList files;
+    QStringList findings;
+    QString header;
+};
+
+ModalAnswers::Handler ReadNetwork(NetworkShown& shown, bool thenSaveReport) {
+    return [&shown, thenSaveReport](QWidget* modal) {
+        const auto* table = modal->findChild<QTableWidget*>("networkNodes");
+        const auto* list = modal->findChild<QListWidget*>("networkFindings");
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(list, nullptr);
+        shown.header = table->horizontalHeaderItem(0)->text();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            shown.files << table->item(row, 1)->text();
+        }
+        for (int row = 0; row < list->count(); ++row) {
+            shown.findings << list->item(row)->text();
+        }
+        if (thenSaveReport) {
+            QMetaObject::invokeMethod(modal->findChild<QPushButton*>("saveReport"),
+                                      &QPushButton::click, Qt::QueuedConnection);
+        } else {
+            qobject_cast<QDialog*>(modal)->reject();
+        }
+    };
+}
+
+/// A folder dropped on the window shows the network: a row per node and its findings, and its
+/// record holds the network page and a page per node.
+TEST_F(DcfWindowTest, DropNetworkFolder_SummaryAndRecordOfEveryNode) {
+    const std::filesystem::path pdf = dcf.parent_path() / "network.pdf";
+    NetworkShown shown;
+    const auto choose = [&pdf](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(pdf.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+    const auto close = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
+    Answering({ReadNetwork(shown, true), choose, Dismiss, close},
+              [this] { EXPECT_TRUE(DropOn(*window, {KVX_TEST_DATA_DIR "/network"})); });
+    EXPECT_EQ(shown.files, QStringList({"brake-node20.dcf", "door-node33.dcf", "drive-node10.dcf",
+                                        "io-node7.dcf", "plc-node12.dcf", "sensor-node1.dcf"}));
+    EXPECT_EQ(shown.findings, QStringList({"The network has no fault."}));
+    // The window's own file is not touched by a network.
+    EXPECT_EQ(window->ConfigurationFile->Path(), std::filesystem::path());
+
+    const QString record = PdfText(pdf);
+    EXPECT_TRUE(record.contains("Commissioning record of the safety network"));
+    EXPECT_TRUE(record.contains("no fault in the network: the record is valid"));
+    const QString properties = PdfTool("pdfinfo", {QString::fromStdString(pdf.string())});
+    const QRegularExpressionMatch pages = QRegularExpression("Pages: +(\\d+)").match(properties);
+    ASSERT_TRUE(pages.hasMatch()) << properties.toStdString();
+    EXPECT_GE(pages.captured(1).toInt(), 7);
+    for (int page = pages.captured(1).toInt() - 5; page <= pages.captured(1).toInt(); ++page) {
+        EXPECT_TRUE(PdfText(pdf, page).contains("SHA-256")) << page;
+    }
+    for (const QString& file : shown.files) {
+        EXPECT_TRUE(record.contains(file)) << file.toStdString();
+    }
+}
+
+/// Several files dropped at once are a network too; in German, its findings are German.
+TEST_F(DcfWindowTest, DropNetworkFilesInGerman_FindingsInGerman) {
+    const std::filesystem::path folder = dcf.parent_path() / "network";
+    std::filesystem::create_directory(folder);
+    QStringList files;
+    for (const char* name : {"brake-node20.dcf", "plc-node12.dcf"}) {
+        std::filesystem::copy_file(std::string(KVX_TEST_DATA_DIR "/network/") + name,
+                                   folder / name);
+        files << QString::fromStdString((folder / name).string());
+    }
+    std::string brake = ReadText(folder / "brake-node20.dcf");
+    brake.replace(brake.find("NodeID=20"), 9, "NodeID=12");
+    std::ofstream(folder / "brake-node20.dcf", std::ios::binary | std::ios::trunc) << brake;
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Change(window->ComboBox1);
+    NetworkShown shown;
+    Answering({ReadNetwork(shown, false)}, [&] { EXPECT_TRUE(DropOn(*window, files)); });
+    EXPECT_EQ(shown.header, "Knoten");
+    EXPECT_TRUE(shown.findings.contains(
+        "Fehler: Knotennummer 12 steht in brake-node20.dcf und in plc-node12.dcf"))
+        << shown.findings.join('\n').toStdString();
 }
 
 /// Ctrl+S writes what the fields hold after their rules, and the signatures, once confirmed; the

@@ -1,0 +1,92 @@
+#include "DcfFileReading.h"
+#include "DcfNetworkView.h"
+#include "DcfResultsDialog.h"
+#include "RecordPdf.h"
+#include "WindowTexts.h"
+#include "dcf/DcfEntries.h"
+#include "signature/NumberText.h"
+
+namespace {
+
+/// Starts a page of its own in the record.
+constexpr const char* kNewPage = "<div style=\"page-break-before:always\"></div>";
+
+QString StateSection(const DcfNetworkContent& network) {
+    const bool valid = network.Valid();
+    const QString text = valid ? WindowText(Message::NetworkAllRight)
+                               : WindowText(Message::NetworkNotValid)
+                                     .arg(network.Faults())
+                                     .arg(network.FilesNotRight());
+    return QString("<p style=\"color:%1; font-weight:bold\">%2</p>")
+        .arg(valid ? "#1B7F3B" : "#B00020", Escaped(text));
+}
+
+QString NetworkPage(const DcfNetworkContent& network) {
+    QString html =
+        "<h1>" + Escaped(WindowText(Message::NetworkReportTitle)) + "</h1>" +
+        StateSection(network) + "<table cellpadding=\"3\">" +
+        HtmlRow({WindowText(Message::ReportTool), kRecordTool}) +
+        HtmlRow({WindowText(Message::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
+        "</table><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">" +
+        HtmlRow({WindowText(Message::ColumnNodeId), WindowText(Message::ColumnFile),
+                 WindowText(Message::ColumnProfile), WindowText(Message::ColumnSends),
+                 WindowText(Message::ColumnReceives)},
+                "th");
+    for (const NetworkNode& node : network.nodes) {
+        html += HtmlRow({node.nodeId ? QString::number(*node.nodeId) : "?",
+                         QString::fromStdString(node.file), QString::fromUtf8(node.profile->name),
+                         SrdoNumbersText(node, Srdo::kTransmit),
+                         SrdoNumbersText(node, Srdo::kReceive)});
+    }
+    html += "</table><h3>" + Escaped(WindowText(Message::NetworkFindings)) + "</h3><ul>";
+    for (const NetworkFinding& finding : network.findings) {
+        html += "<li>" +
+                Escaped(WindowText(finding.Fault() ? Message::NetworkFault : Message::NetworkNote)
+                            .arg(QString::fromStdString(finding.text))) +
+                "</li>";
+    }
+    if (network.Faults() == 0) {
+        html += "<li>" + Escaped(WindowText(Message::NetworkNoFault)) + "</li>";
+    }
+    return html + "</ul>" + SignOffHtml();
+}
+
+QString NodePage(const DcfNetworkContent& network, std::size_t at) {
+    const NetworkNode& node = network.nodes[at];
+    const DcfDocument& document = network.documents[at];
+    const DcfDeviceFacts facts = ReadDeviceFacts(document);
+    QString html =
+        QString(kNewPage) + "<h2>" + Escaped(QString::fromStdString(node.file)) +
+        "</h2><table cellpadding=\"3\">" +
+        HtmlRow({WindowText(Message::ReportFile), PathText(network.files[at])}) +
+        HtmlRow({WindowText(Message::ReportChecksum), Checksum(document.Text())}) +
+        HtmlRow({WindowText(Message::ReportDevice), FactsText(facts.device)}) +
+        HtmlRow({WindowText(Message::ReportNode), FactsText(facts.commissioning)}) +
+        HtmlRow({WindowText(Message::ReportNodeId),
+                 node.nodeId ? QString::number(*node.nodeId) : WindowText(Message::NoValue)}) +
+        HtmlRow({WindowText(Message::ColumnProfile), QString::fromUtf8(node.profile->name)}) +
+        "</table><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">" +
+        HtmlRow({WindowText(Message::ColumnObject), WindowText(Message::ColumnStored),
+                 WindowText(Message::ColumnComputed), WindowText(Message::ColumnVerdict),
+                 WindowText(Message::ColumnReason)},
+                "th");
+    for (const DcfSignatureCheck& check : node.checks) {
+        html += HtmlRow({QString::fromStdString(check.name + " " + EntryName(check.entry)),
+                         SignatureOrNoneText(check.stored), SignatureOrNoneText(check.computed),
+                         VerdictText(check.verdict), QString::fromStdString(check.message)});
+    }
+    return html + "</table>";
+}
+
+} // namespace
+
+void WriteDcfNetworkReport(const std::filesystem::path& pdf, const DcfNetworkContent& network) {
+    QString html = NetworkPage(network);
+    for (std::size_t at = 0; at < network.nodes.size(); ++at) {
+        html += NodePage(network, at);
+    }
+    const QString nodes = WindowText(Message::NetworkNodes).arg(network.nodes.size());
+    WriteRecordPdf(pdf, html,
+                   WindowText(Message::NetworkReportTitle) + " — " + nodes + " — " + kRecordTool,
+                   WindowText(Message::NetworkTitle) + " · " + nodes);
+}

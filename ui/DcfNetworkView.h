@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dcf/DcfNetwork.h"
+
+#include <QDialog>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+class QWidget;
+
+/// A network as the window read it: each node's file with its text, and what the check found.
+struct DcfNetworkContent {
+    std::vector<std::filesystem::path> files;
+    std::vector<DcfDocument> documents;
+    std::vector<NetworkNode> nodes;
+    std::vector<NetworkFinding> findings;
+
+    /// Every file's signatures right and no fault in the network.
+    bool Valid() const;
+    int Faults() const;
+    int FilesNotRight() const;
+};
+
+/// The numbers of the node's SRDOs in the direction, "1 2", or "-" for none.
+QString SrdoNumbersText(const NetworkNode& node, std::int64_t direction);
+
+/// Reads the files of the operands (a folder's configuration files in name order) and checks
+/// them as a network, in the window's language. Raises Exception when a file cannot be read or is
+/// no configuration file.
+DcfNetworkContent ReadDcfNetwork(std::span<const std::filesystem::path> operands);
+
+/// The network's summary, a row per node, and its findings, with its record at hand.
+class DcfNetworkDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    DcfNetworkDialog(QWidget* parent, const DcfNetworkContent& network);
+
+signals:
+    void reportRequested();
+};
+
+/// Reads and checks the network and shows what it came to; "Save report…" asks where the record
+/// goes and writes it. Raises Exception when a file cannot be read.
+void ShowDcfNetwork(QWidget& parent, std::span<const std::filesystem::path> operands);
+
+/// Writes the network's commissioning record as a PDF: the network page (its state, a row per
+/// node, the findings), then a page per node with its file, SHA-256, device, node and signatures,
+/// and the blocks to sign by hand. Raises Exception when the PDF cannot be written.
+void WriteDcfNetworkReport(const std::filesystem::path& pdf, const DcfNetworkContent& network);

@@ -1,0 +1,161 @@
+#include "RecordPdf.h"
+
+#include "WindowTexts.h"
+#include "common/Exception.h"
+#include "common/Sha256.h"
+#include "dcf/DcfFile.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <cstdlib>
+
+namespace {
+
+/// Room above and below each page's text, for its head and foot.
+constexpr double kMarginCentimetres = 2.0;
+
+/// The first block whose text is text.
+QTextBlock BlockOf(const QTextDocument& document, const QString& text) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text() == text) {
+            return block;
+        }
+    }
+    return {};
+}
+
+int PageOf(const QTextDocument& document, const QTextBlock& block) {
+    const double top = document.documentLayout()->blockBoundingRect(block).top();
+    return static_cast<int>(top / document.pageSize().height());
+}
+
+/// The sign-off blocks never start a page of their own: the order of writing, right before
+/// them, then goes to that page with them.
+void KeepSignOffWithTheText(QTextDocument& document) {
+    const QTextBlock signOff = BlockOf(document, WindowText(Message::ReportPreparedBy));
+    const QTextBlock writeOrder = BlockOf(document, WindowText(Message::ReportWriteOrder));
+    if (!signOff.isValid() || !writeOrder.isValid() ||
+        PageOf(document, signOff) == PageOf(document, signOff.previous())) {
+        return;
+    }
+    QTextCursor cursor(writeOrder);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+}
+
+/// "axis2.dcf · SHA-256 1f2e3d4c…" above the text, "Page 1 of 2" below it.
+void DrawHeadAndFoot(QPainter& painter, const QRectF& page, double margin, const QString& head,
+                     const QString& foot) {
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), margin / 2),
+                     Qt::AlignLeft | Qt::AlignBottom, head);
+    painter.drawText(QRectF(page.left(), page.bottom() - margin / 2, page.width(), margin / 2),
+                     Qt::AlignRight | Qt::AlignTop, foot);
+}
+
+/// The document page by page, each with head above it and its number below it.
+void PrintPages(QPdfWriter& writer, QTextDocument& document, const QString& head) {
+    QPainter painter(&writer);
+    const double margin = kMarginCentimetres / 2.54 * writer.resolution();
+    const QRectF page(0, 0, writer.width(), writer.height());
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(QSizeF(page.width(), page.height() - 2 * margin));
+    KeepSignOffWithTheText(document);
+    const int pages = document.pageCount();
+    const double height = document.pageSize().height();
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0) {
+            writer.newPage();
+        }
+        painter.save();
+        painter.translate(0, margin - index * height);
+        document.drawContents(&painter, QRectF(0, index * height, page.width(), height));
+        painter.restore();
+        DrawHeadAndFoot(painter, page, margin, head,
+                        WindowText(Message::ReportPage).arg(index + 1).arg(pages));
+    }
+}
+
+QByteArray Pdf(const QString& html, const QString& title, const QString& head) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(20, 0, 20, 0), QPageLayout::Millimeter);
+        writer.setCreator(kRecordTool);
+        writer.setTitle(title);
+        QTextDocument document;
+        document.setHtml(html);
+        PrintPages(writer, document, head);
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString Escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString HtmlRow(const QStringList& cells, const char* cell) {
+    QString row = "<tr>";
+    for (const QString& text : cells) {
+        row += QString("<%1>%2</%1>").arg(cell, Escaped(text));
+    }
+    return row + "</tr>";
+}
+
+QString Checksum(std::string_view bytes) {
+    return QString::fromStdString(Sha256Hex(bytes));
+}
+
+QString FactsText(const std::vector<DcfFact>& facts) {
+    QStringList parts;
+    for (const DcfFact& fact : facts) {
+        parts << QString::fromUtf8(fact.key) + " " + QString::fromStdString(fact.value);
+    }
+    return parts.isEmpty() ? WindowText(Message::NoValue) : parts.join(", ");
+}
+
+QString TimeWithZone(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString("yyyy-MM-ddTHH:mm:ss") + (offset < 0 ? "-" : "+") +
+           QString("%1:%2")
+               .arg(minutes / 60, 2, 10, QChar('0'))
+               .arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+QString SignOffHtml() {
+    QString html;
+    for (const Message who : {Message::ReportPreparedBy, Message::ReportCheckedBy}) {
+        html += "<h3>" + Escaped(WindowText(who)) + "</h3>" +
+                "<table cellpadding=\"6\" width=\"100%\">";
+        for (const QString& line : WindowText(Message::ReportSignOffLines).split('\n')) {
+            html += "<tr><td width=\"25%\">" + Escaped(line) +
+                    "</td><td>______________________________________________</td></tr>";
+        }
+        html += "</table>";
+    }
+    return html;
+}
+
+void WriteRecordPdf(const std::filesystem::path& pdf, const QString& html, const QString& title,
+                    const QString& head) {
+    const QByteArray bytes = Pdf(html, title, head);
+    const FileProblem problem = WriteDcfOutput(
+        pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        kNewDcfPermissions);
+    if (problem != FileProblem::None) {
+        throw Exception(WindowText(Message::CannotWrite)
+                            .arg(PathText(pdf), FileProblemText(problem))
+                            .toStdString());
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dcf/DcfDeviceFacts.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+// What the commissioning records of one file and of a whole network are written with: their
+// pieces of HTML, and the PDF in which every page names what it records and its page.
+
+/// What the tool calls itself in a record and in the PDF's properties.
+inline constexpr const char* kRecordTool = "kvx-crc " KVX_VERSION;
+
+QString Escaped(const QString& text);
+/// A table row of the cells, escaped: "td" cells, or "th" for a heading.
+QString HtmlRow(const QStringList& cells, const char* cell = "td");
+/// The SHA-256 of the bytes in hexadecimal.
+QString Checksum(std::string_view bytes);
+/// "VendorName Ombrix GmbH, VendorNumber 0x000004A7, ..." as the file gives them.
+QString FactsText(const std::vector<DcfFact>& facts);
+/// "2026-12-16T17:38:49+01:00": ISO 8601 with the zone's offset, "+00:00" for UTC too.
+QString TimeWithZone(const QDateTime& time);
+
+/// The two blocks to sign by hand, "Prepared by" and "Checked by", each with its lines.
+QString SignOffHtml();
+
+/// Writes the HTML as an A4 PDF (Qt's own writer, no printer needed) with the title in its
+/// properties, head above every page and "Page x of y" below it; the sign-off blocks never start
+/// a page alone. The file is replaced whole or not at all; raises Exception when it cannot be
+/// written.
+void WriteRecordPdf(const std::filesystem::path& pdf, const QString& html, const QString& title,
+                    const QString& head);
