@@ -29,7 +29,8 @@ std::optional<Value> GivenFor(const std::vector<std::pair<std::filesystem::path,
 template <typename Value>
 bool NamesAFile(const std::vector<std::pair<std::filesystem::path, Value>>& given,
                 const std::vector<std::filesystem::path>& files, std::ostream& err) {
-    for (const auto& [name, value] : given) {
+    for (const auto& option : given) {
+        const std::filesystem::path& name = option.first;
         if (std::ranges::none_of(files, [&](const auto& file) { return Names(name, file); })) {
             err << kProgram << ": " << FileText(name) << " is not among the network's files\n";
             return false;

@@ -6,11 +6,13 @@
 // Read in pieces, as the check of a file on disk reads it, the text makes the same document.
 // A check that passes keeps its promise as a reader of its own sees the file: every stored
 // signature ok, every parameter one a master downloads, a node-ID where a formula needs one.
-// Both profiles, the sensor's signatures and any device's SRDOs, hold to all of it.
+// Both profiles, the sensor's signatures and any device's SRDOs, hold to all of it. Read as two
+// nodes of a network, the file never passes with a node-ID twice.
 //
 // Input: one byte that gives the node-ID (0: none given), then the file's text.
 
 #include "dcf/DcfCheck.h"
+#include "dcf/DcfNetwork.h"
 #include "dcf/DcfProfile.h"
 #include "dcf/DcfSigning.h"
 #include "signature/SrdoRecord.h"
@@ -18,6 +20,7 @@
 #include "support/DcfSafetyProperty.h"
 #include "support/SignedFileProperty.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +46,24 @@ std::vector<dcf_safety_property::Entry> SignatureEntries(const DcfProfile& profi
         entries.push_back({entry.index, entry.sub});
     }
     return entries;
+}
+
+/// The file as two nodes of one network: read and checked without fail, and since both have the
+/// same node-ID wherever one has any, that is a fault of the network.
+void CheckAsTwoNodes(const std::string& text, std::optional<int> nodeId) {
+    const DcfDocument document(text, NetworkInterest());
+    const DcfProfile& profile = FittingProfile(document);
+    const std::vector<NetworkNode> nodes{ReadNetworkNode("a.dcf", document, profile, nodeId),
+                                         ReadNetworkNode("b.dcf", document, profile, nodeId)};
+    const std::vector<NetworkFinding> findings = CheckNetwork(nodes);
+    const bool nodeIdTwice = std::ranges::any_of(findings, [](const NetworkFinding& finding) {
+        return finding.rule == NetworkRule::NodeId && finding.Fault();
+    });
+    if (nodes.front().nodeId && !nodeIdTwice) {
+        Fail("network: two nodes with node-ID " + std::to_string(*nodes.front().nodeId) +
+                 " pass the network's check",
+             text, "");
+    }
 }
 
 std::optional<int> NodeIdFrom(std::uint8_t byte) {
@@ -84,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail(name + ": " + violation, text, signing.text.Joined());
         }
     }
+    CheckAsTwoNodes(text, nodeId);
     return 0;
 }
