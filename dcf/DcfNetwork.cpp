@@ -1,9 +1,7 @@
 #include "DcfNetwork.h"
 
-#include "DcfEntries.h"
 #include "DcfParameterCheck.h"
 #include "DcfSrdoCheck.h"
-#include "signature/NumberText.h"
 
 #include <algorithm>
 
@@ -24,14 +22,7 @@ constexpr std::int64_t kCobIdNotValid = 0x80000000;
 constexpr std::int64_t kCobIdExtended = 0x20000000;
 constexpr std::int64_t kCobId11Bits = 0x7FF;
 
-/// Places in an SRDO check's values: the communication parameters, the mapping count, then the
-/// mapping entries.
-constexpr std::size_t kDirectionAt = SrdoParameterPlace(SubIndex::kSrdoDirection);
-constexpr std::size_t kTimeAt = SrdoParameterPlace(SubIndex::kSrdoRefreshTime);
-constexpr std::size_t kSrvtAt = SrdoParameterPlace(SubIndex::kSrdoValidationTime);
-constexpr std::size_t kCobId1At = SrdoParameterPlace(SubIndex::kSrdoCobId1);
-constexpr std::size_t kCobId2At = SrdoParameterPlace(SubIndex::kSrdoCobId2);
-constexpr std::size_t kMappingCountAt = SrdoCommunicationParameters.size();
+using namespace SrdoCheckPlace;
 
 int SrdoNumber(const DcfSignatureCheck& check) {
     return check.entry.sub;

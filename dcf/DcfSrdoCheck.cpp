@@ -10,12 +10,7 @@
 
 namespace {
 
-/// Places in DcfSignatureCheck::values: the communication parameters, the mapping count, then
-/// the mapping entries.
-constexpr std::size_t kDirectionAt = SrdoParameterPlace(SubIndex::kSrdoDirection);
-constexpr std::size_t kCobId1At = SrdoParameterPlace(SubIndex::kSrdoCobId1);
-constexpr std::size_t kCobId2At = SrdoParameterPlace(SubIndex::kSrdoCobId2);
-constexpr std::size_t kMappingCountAt = SrdoCommunicationParameters.size();
+using namespace SrdoCheckPlace;
 
 ObjectEntry CommunicationEntry(int srdo, std::uint8_t sub) {
     return {Srdo::CommunicationObject(srdo), sub};

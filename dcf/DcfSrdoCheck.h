@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DcfCheck.h"
+#include "signature/SrdoObjects.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,6 +14,17 @@
 /// The sections this check reads: every SRDO's objects, 13FEh and 13FFh, and the sections that
 /// say what the file is and which node it configures.
 const DcfInterest& SrdoInterest();
+
+/// Places in an SRDO check's values: the communication parameters in record order, the mapping
+/// count, then the mapping entries.
+namespace SrdoCheckPlace {
+inline constexpr std::size_t kDirectionAt = SrdoParameterPlace(SubIndex::kSrdoDirection);
+inline constexpr std::size_t kTimeAt = SrdoParameterPlace(SubIndex::kSrdoRefreshTime);
+inline constexpr std::size_t kSrvtAt = SrdoParameterPlace(SubIndex::kSrdoValidationTime);
+inline constexpr std::size_t kCobId1At = SrdoParameterPlace(SubIndex::kSrdoCobId1);
+inline constexpr std::size_t kCobId2At = SrdoParameterPlace(SubIndex::kSrdoCobId2);
+inline constexpr std::size_t kMappingCountAt = SrdoCommunicationParameters.size();
+} // namespace SrdoCheckPlace
 
 /// Every SRDO the file configures (gives a value of one of its communication parameters or its
 /// mapping count), in number order, named "srdo1" to "srdo64". nodeId replaces the file's own
