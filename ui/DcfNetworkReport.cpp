@@ -1,10 +1,8 @@
-#include "DcfFileReading.h"
 #include "DcfNetworkView.h"
 #include "DcfResultsDialog.h"
 #include "RecordPdf.h"
 #include "WindowTexts.h"
 #include "dcf/DcfEntries.h"
-#include "signature/NumberText.h"
 
 namespace {
 

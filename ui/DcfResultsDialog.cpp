@@ -5,7 +5,6 @@
 #include "dcf/DcfEntries.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/Messages.h"
-#include "signature/NumberText.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
