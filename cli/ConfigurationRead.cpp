@@ -43,11 +43,10 @@ std::optional<ReadFile> ReadConfiguration(const std::filesystem::path& path,
 }
 
 bool AllRight(std::span<const DcfSignatureCheck> checks, bool requireAll) {
-    if (requireAll && checks.empty()) {
-        return false;
+    if (!requireAll) {
+        return SignaturesRight(checks);
     }
-    return std::ranges::all_of(checks, [requireAll](const DcfSignatureCheck& check) {
-        return check.verdict == DcfVerdict::Ok ||
-               (!requireAll && check.verdict == DcfVerdict::Absent);
+    return !checks.empty() && std::ranges::all_of(checks, [](const DcfSignatureCheck& check) {
+        return check.verdict == DcfVerdict::Ok;
     });
 }

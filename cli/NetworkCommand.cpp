@@ -51,28 +51,24 @@ int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& e
         !NamesAFile(command.fileNodeIds, files, err)) {
         return kExitUsage;
     }
-    std::vector<ReadFile> reads;
+    // A node keeps what the network needs of its file; the file's text goes once it is read.
+    std::vector<NetworkNode> nodes;
     for (const std::filesystem::path& file : files) {
-        std::optional<ReadFile> read =
+        const std::optional<ReadFile> read =
             ReadConfiguration(file, NetworkInterest(), Holding::KeptSections, err);
         if (!read) {
             return kExitUsage;
         }
-        reads.push_back(std::move(*read));
-    }
-    std::vector<NetworkNode> nodes;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const DcfProfile* profile =
-            GivenFor(command.fileProfiles, files[i]).value_or(command.profile);
+        const DcfProfile* profile = GivenFor(command.fileProfiles, file).value_or(command.profile);
         nodes.push_back(
-            ReadNetworkNode(FileText(files[i]), reads[i].document,
-                            profile != nullptr ? *profile : FittingProfile(reads[i].document),
-                            GivenFor(command.fileNodeIds, files[i])));
+            ReadNetworkNode(FileText(file), read->document,
+                            profile != nullptr ? *profile : FittingProfile(read->document),
+                            GivenFor(command.fileNodeIds, file)));
     }
     const std::vector<NetworkFinding> findings = CheckNetwork(nodes);
     PrintNetwork(nodes, findings, command.format, out);
     const bool filesRight = std::ranges::all_of(
-        nodes, [](const NetworkNode& node) { return AllRight(node.checks, false); });
+        nodes, [](const NetworkNode& node) { return SignaturesRight(node.checks); });
     const bool faultless = std::ranges::none_of(findings, &NetworkFinding::Fault);
     return filesRight && faultless ? kExitOk : kExitBatchLineFailed;
 }

@@ -23,15 +23,13 @@ std::string_view RuleName(NetworkRule rule) {
     return "unconsumed";
 }
 
-/// The numbers of the node's SRDOs in the direction, "1 2", or "-" for none.
-std::string SrdoNumbers(const NetworkNode& node, std::int64_t direction, std::string_view between) {
-    std::string numbers;
-    for (const NetworkSrdo& srdo : node.srdos) {
-        if (srdo.direction == direction) {
-            numbers += (numbers.empty() ? "" : std::string(between)) + std::to_string(srdo.number);
-        }
+/// The numbers of the node's SRDOs in the direction with between them, "1 2".
+std::string NumbersText(const NetworkNode& node, std::int64_t direction, std::string_view between) {
+    std::string text;
+    for (const int number : SrdoNumbers(node, direction)) {
+        text += (text.empty() ? "" : std::string(between)) + std::to_string(number);
     }
-    return numbers;
+    return text;
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -45,8 +43,8 @@ std::string NodeLine(const NetworkNode& node, std::size_t fileWidth) {
         verdicts += (verdicts.empty() ? "" : "  ") + check.name + " " +
                     std::string(VerdictName(check.verdict));
     }
-    const std::string sends = SrdoNumbers(node, Srdo::kTransmit, " ");
-    const std::string receives = SrdoNumbers(node, Srdo::kReceive, " ");
+    const std::string sends = NumbersText(node, Srdo::kTransmit, " ");
+    const std::string receives = NumbersText(node, Srdo::kReceive, " ");
     return Padded(node.nodeId ? std::to_string(*node.nodeId) : "?", 5) +
            Padded(node.file, fileWidth) + Padded(std::string(node.profile->name), 8) +
            Padded(sends.empty() ? "-" : sends, 10) + Padded(receives.empty() ? "-" : receives, 10) +
@@ -65,7 +63,7 @@ void PrintText(std::span<const NetworkNode> nodes, std::span<const NetworkFindin
     }
     for (const NetworkNode& node : nodes) {
         for (const DcfSignatureCheck& check : node.checks) {
-            if (check.verdict != DcfVerdict::Ok && check.verdict != DcfVerdict::Absent) {
+            if (!SignatureRight(check)) {
                 out << "file: " << node.file << ": " << CheckLine(check) << '\n';
             }
         }
@@ -79,7 +77,7 @@ void PrintText(std::span<const NetworkNode> nodes, std::span<const NetworkFindin
 }
 
 std::string NumbersJson(const NetworkNode& node, std::int64_t direction) {
-    return "[" + SrdoNumbers(node, direction, ",") + "]";
+    return "[" + NumbersText(node, direction, ",") + "]";
 }
 
 std::string NodeJson(const NetworkNode& node) {

@@ -220,6 +220,14 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
     return warnings;
 }
 
+bool SignatureRight(const DcfSignatureCheck& check) {
+    return check.verdict == DcfVerdict::Ok || check.verdict == DcfVerdict::Absent;
+}
+
+bool SignaturesRight(std::span<const DcfSignatureCheck> checks) {
+    return std::ranges::all_of(checks, SignatureRight);
+}
+
 DcfChecks CheckDcf(const DcfDocument& document, std::optional<int> nodeId, Language language) {
     const std::optional<int> id = DcfNodeId(document, nodeId);
     DcfChecks checks;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct DcfSignatureCheck {
     /// the file: perhaps the file of another device.
     bool otherDevice = false;
 };
+
+/// The signature checks right, or is absent where the file does not configure it.
+bool SignatureRight(const DcfSignatureCheck& check);
+/// Every signature the file configures checks right.
+bool SignaturesRight(std::span<const DcfSignatureCheck> checks);
 
 /// Every signature of the device, checked, in the order of SignatureLayouts.
 using DcfChecks = std::array<DcfSignatureCheck, kSignatureCount>;

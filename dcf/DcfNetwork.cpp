@@ -101,6 +101,16 @@ std::vector<NetworkCobId> OtherCobIds(const DcfDocument& document, std::optional
 
 } // namespace
 
+std::vector<int> SrdoNumbers(const NetworkNode& node, std::int64_t direction) {
+    std::vector<int> numbers;
+    for (const NetworkSrdo& srdo : node.srdos) {
+        if (srdo.direction == direction) {
+            numbers.push_back(srdo.number);
+        }
+    }
+    return numbers;
+}
+
 const DcfInterest& NetworkInterest() {
     static const DcfInterest interest = [] {
         DcfInterest kept;

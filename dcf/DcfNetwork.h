@@ -51,6 +51,9 @@ struct NetworkNode {
     std::vector<NetworkCobId> otherCobIds;
 };
 
+/// The numbers of the node's SRDOs in use in the direction (Srdo::kTransmit or Srdo::kReceive).
+std::vector<int> SrdoNumbers(const NetworkNode& node, std::int64_t direction);
+
 /// The sections a network's reading keeps: every profile's, the PDOs' communication objects and
 /// the emergency object's COB-ID.
 const DcfInterest& NetworkInterest();

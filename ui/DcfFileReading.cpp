@@ -4,8 +4,6 @@
 #include "common/Exception.h"
 #include "dcf/DcfFile.h"
 
-#include <algorithm>
-
 ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path,
                                         const DcfInterest& interest) {
     FileBytes file = ReadDcfFile(path);
@@ -19,12 +17,4 @@ ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path,
         throw Exception(WindowText(Message::NotConfiguration).arg(PathText(path)).toStdString());
     }
     return {file.stamp, std::move(document)};
-}
-
-bool SignatureRight(const DcfSignatureCheck& check) {
-    return check.verdict == DcfVerdict::Ok || check.verdict == DcfVerdict::Absent;
-}
-
-bool SignaturesRight(const DcfChecks& checks) {
-    return std::ranges::all_of(checks, SignatureRight);
 }

@@ -16,8 +16,3 @@ struct ReadConfiguration {
 /// window's language, when it cannot be read or is none.
 ReadConfiguration ReadConfigurationFile(const std::filesystem::path& path,
                                         const DcfInterest& interest = SignatureInterest());
-
-/// The signature checks right, or is absent where the file does not configure it.
-bool SignatureRight(const DcfSignatureCheck& check);
-/// Every signature the file configures checks right.
-bool SignaturesRight(const DcfChecks& checks);

@@ -37,14 +37,8 @@ QString NetworkPage(const DcfNetworkContent& network) {
                          SrdoNumbersText(node, Srdo::kReceive)});
     }
     html += "</table><h3>" + Escaped(WindowText(Message::NetworkFindings)) + "</h3><ul>";
-    for (const NetworkFinding& finding : network.findings) {
-        html += "<li>" +
-                Escaped(WindowText(finding.Fault() ? Message::NetworkFault : Message::NetworkNote)
-                            .arg(QString::fromStdString(finding.text))) +
-                "</li>";
-    }
-    if (network.Faults() == 0) {
-        html += "<li>" + Escaped(WindowText(Message::NetworkNoFault)) + "</li>";
+    for (const QString& line : NetworkFindingLines(network)) {
+        html += "<li>" + Escaped(line) + "</li>";
     }
     return html + "</ul>" + SignOffHtml();
 }
@@ -52,16 +46,10 @@ QString NetworkPage(const DcfNetworkContent& network) {
 QString NodePage(const DcfNetworkContent& network, std::size_t at) {
     const NetworkNode& node = network.nodes[at];
     const DcfDocument& document = network.documents[at];
-    const DcfDeviceFacts facts = ReadDeviceFacts(document);
     QString html =
         QString(kNewPage) + "<h2>" + Escaped(QString::fromStdString(node.file)) +
         "</h2><table cellpadding=\"3\">" +
-        HtmlRow({WindowText(Message::ReportFile), PathText(network.files[at])}) +
-        HtmlRow({WindowText(Message::ReportChecksum), Checksum(document.Text())}) +
-        HtmlRow({WindowText(Message::ReportDevice), FactsText(facts.device)}) +
-        HtmlRow({WindowText(Message::ReportNode), FactsText(facts.commissioning)}) +
-        HtmlRow({WindowText(Message::ReportNodeId),
-                 node.nodeId ? QString::number(*node.nodeId) : WindowText(Message::NoValue)}) +
+        FileFactsRows(network.files[at], document, Checksum(document.Text()), node.nodeId) +
         HtmlRow({WindowText(Message::ColumnProfile), QString::fromUtf8(node.profile->name)}) +
         "</table><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">" +
         HtmlRow({WindowText(Message::ColumnObject), WindowText(Message::ColumnStored),

@@ -2,17 +2,16 @@
 
 #include "DcfFileReading.h"
 #include "DcfResultsDialog.h"
+#include "RecordPdf.h"
 #include "WindowTexts.h"
 #include "common/Exception.h"
 #include "dcf/DcfFile.h"
 #include "platform/ErrorReport.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -58,7 +57,7 @@ QTableWidget* NodeTable(QWidget* parent, const DcfNetworkContent& network) {
     return table;
 }
 
-/// The files' signatures that are not right, then the network's findings; or that it has none.
+/// The files' signatures that are not right, then the network's findings.
 QStringList FindingLines(const DcfNetworkContent& network) {
     QStringList lines;
     for (const NetworkNode& node : network.nodes) {
@@ -71,6 +70,21 @@ QStringList FindingLines(const DcfNetworkContent& network) {
             }
         }
     }
+    return lines + NetworkFindingLines(network);
+}
+
+} // namespace
+
+QString SrdoNumbersText(const NetworkNode& node, std::int64_t direction) {
+    QStringList numbers;
+    for (const int number : SrdoNumbers(node, direction)) {
+        numbers << QString::number(number);
+    }
+    return numbers.isEmpty() ? "-" : numbers.join(' ');
+}
+
+QStringList NetworkFindingLines(const DcfNetworkContent& network) {
+    QStringList lines;
     for (const NetworkFinding& finding : network.findings) {
         lines << WindowText(finding.Fault() ? Message::NetworkFault : Message::NetworkNote)
                      .arg(QString::fromStdString(finding.text));
@@ -79,36 +93,6 @@ QStringList FindingLines(const DcfNetworkContent& network) {
         lines << WindowText(Message::NetworkNoFault);
     }
     return lines;
-}
-
-void Inform(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, WindowText(Message::NetworkTitle), text,
-                    QMessageBox::Ok, parent);
-    box.exec();
-}
-
-void SaveReportChosen(QWidget& parent, const DcfNetworkContent& network) {
-    QFileDialog dialog(&parent, WindowText(Message::SaveReport), QString(),
-                       WindowText(Message::ReportFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("pdf");
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString pdf = dialog.selectedFiles().front();
-        WriteDcfNetworkReport(pdf.toStdU16String(), network);
-        Inform(&parent, WindowText(Message::ReportSaved).arg(pdf));
-    }
-}
-
-} // namespace
-
-QString SrdoNumbersText(const NetworkNode& node, std::int64_t direction) {
-    QStringList numbers;
-    for (const NetworkSrdo& srdo : node.srdos) {
-        if (srdo.direction == direction) {
-            numbers << QString::number(srdo.number);
-        }
-    }
-    return numbers.isEmpty() ? "-" : numbers.join(' ');
 }
 
 bool DcfNetworkContent::Valid() const {
@@ -120,9 +104,8 @@ int DcfNetworkContent::Faults() const {
 }
 
 int DcfNetworkContent::FilesNotRight() const {
-    return static_cast<int>(std::ranges::count_if(nodes, [](const NetworkNode& node) {
-        return !std::ranges::all_of(node.checks, SignatureRight);
-    }));
+    return static_cast<int>(std::ranges::count_if(
+        nodes, [](const NetworkNode& node) { return !SignaturesRight(node.checks); }));
 }
 
 DcfNetworkContent ReadDcfNetwork(std::span<const std::filesystem::path> operands) {
@@ -172,7 +155,11 @@ void ShowDcfNetwork(QWidget& parent, std::span<const std::filesystem::path> oper
     const DcfNetworkContent network = ReadDcfNetwork(operands);
     DcfNetworkDialog dialog(&parent, network);
     QObject::connect(&dialog, &DcfNetworkDialog::reportRequested, [&dialog, &network] {
-        ReportingExceptions([&dialog, &network] { SaveReportChosen(dialog, network); });
+        ReportingExceptions([&dialog, &network] {
+            SaveRecordChosen(dialog, QString(), [&network](const std::filesystem::path& pdf) {
+                WriteDcfNetworkReport(pdf, network);
+            });
+        });
     });
     dialog.exec();
 }

@@ -25,6 +25,9 @@ struct DcfNetworkContent {
 /// The numbers of the node's SRDOs in the direction, "1 2", or "-" for none.
 QString SrdoNumbersText(const NetworkNode& node, std::int64_t direction);
 
+/// The network's findings, "Fault: …" and "Note: …", or that it has no fault.
+QStringList NetworkFindingLines(const DcfNetworkContent& network);
+
 /// Reads the files of the operands (a folder's configuration files in name order) and checks
 /// them as a network, in the window's language. Raises Exception when a file cannot be read or is
 /// no configuration file.

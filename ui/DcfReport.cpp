@@ -7,7 +7,6 @@
 #include "WindowTexts.h"
 #include "common/Exception.h"
 #include "common/Sha256.h"
-#include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
 #include "dcf/DcfSrdoCheck.h"
@@ -46,15 +45,8 @@ QString StateSection(const DcfReportContent& content) {
 }
 
 QString FileSection(const DcfReportContent& content, const QString& checksum) {
-    const DcfDeviceFacts facts = ReadDeviceFacts(*content.document);
     return "<table cellpadding=\"3\">" + HtmlRow({WindowText(Message::ReportTool), kRecordTool}) +
-           HtmlRow({WindowText(Message::ReportFile), PathText(content.file)}) +
-           HtmlRow({WindowText(Message::ReportChecksum), checksum}) +
-           HtmlRow({WindowText(Message::ReportDevice), FactsText(facts.device)}) +
-           HtmlRow({WindowText(Message::ReportNode), FactsText(facts.commissioning)}) +
-           HtmlRow({WindowText(Message::ReportNodeId), content.nodeId
-                                                           ? QString::number(*content.nodeId)
-                                                           : WindowText(Message::NoValue)}) +
+           FileFactsRows(content.file, *content.document, checksum, content.nodeId) +
            HtmlRow(
                {WindowText(Message::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
            "</table>";

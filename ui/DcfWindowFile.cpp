@@ -6,6 +6,7 @@
 #include "DcfReport.h"
 #include "DcfResultsDialog.h"
 #include "QtText.h"
+#include "RecordPdf.h"
 #include "WindowTexts.h"
 #include "common/Exception.h"
 #include "common/PrintableText.h"
@@ -307,22 +308,12 @@ void DcfWindowFile::ShowResults(const DcfChecks& checks) {
         });
     });
     connect(&dialog, &DcfResultsDialog::reportRequested, &dialog, [this, &dialog] {
-        ReportingExceptions([this, &dialog] { SaveReportChosen(dialog); });
+        ReportingExceptions([this, &dialog] {
+            SaveRecordChosen(dialog, PathText(path_.stem()) + ".pdf",
+                             [this](const std::filesystem::path& pdf) { SaveReport(pdf); });
+        });
     });
     dialog.exec();
-}
-
-void DcfWindowFile::SaveReportChosen(QWidget& parent) {
-    QFileDialog dialog(&parent, WindowText(Message::SaveReport), QString(),
-                       WindowText(Message::ReportFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("pdf");
-    dialog.selectFile(PathText(path_.stem()) + ".pdf");
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString pdf = dialog.selectedFiles().front();
-        SaveReport(pdf.toStdU16String());
-        Inform(&parent, WindowText(Message::ReportSaved).arg(pdf));
-    }
 }
 
 void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {

@@ -60,8 +60,6 @@ private:
                         const DcfSignatureCheck& check);
     /// The results of a check, with signing and a report at hand.
     void ShowResults(const DcfChecks& checks);
-    /// Asks where the report goes and writes it there.
-    void SaveReportChosen(QWidget& parent);
 
     ConfigurationWindow& window_;
     std::filesystem::path path_;

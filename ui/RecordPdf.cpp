@@ -3,10 +3,13 @@
 #include "WindowTexts.h"
 #include "common/Exception.h"
 #include "common/Sha256.h"
+#include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -98,6 +101,15 @@ QByteArray Pdf(const QString& html, const QString& title, const QString& head) {
     return bytes;
 }
 
+/// "VendorName Ombrix GmbH, VendorNumber 0x000004A7, ..." as the file gives them.
+QString FactsText(const std::vector<DcfFact>& facts) {
+    QStringList parts;
+    for (const DcfFact& fact : facts) {
+        parts << QString::fromUtf8(fact.key) + " " + QString::fromStdString(fact.value);
+    }
+    return parts.isEmpty() ? WindowText(Message::NoValue) : parts.join(", ");
+}
+
 } // namespace
 
 QString Escaped(const QString& text) {
@@ -116,14 +128,6 @@ QString Checksum(std::string_view bytes) {
     return QString::fromStdString(Sha256Hex(bytes));
 }
 
-QString FactsText(const std::vector<DcfFact>& facts) {
-    QStringList parts;
-    for (const DcfFact& fact : facts) {
-        parts << QString::fromUtf8(fact.key) + " " + QString::fromStdString(fact.value);
-    }
-    return parts.isEmpty() ? WindowText(Message::NoValue) : parts.join(", ");
-}
-
 QString TimeWithZone(const QDateTime& time) {
     const int offset = time.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
@@ -131,6 +135,17 @@ QString TimeWithZone(const QDateTime& time) {
            QString("%1:%2")
                .arg(minutes / 60, 2, 10, QChar('0'))
                .arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& document,
+                      const QString& checksum, std::optional<int> nodeId) {
+    const DcfDeviceFacts facts = ReadDeviceFacts(document);
+    return HtmlRow({WindowText(Message::ReportFile), PathText(file)}) +
+           HtmlRow({WindowText(Message::ReportChecksum), checksum}) +
+           HtmlRow({WindowText(Message::ReportDevice), FactsText(facts.device)}) +
+           HtmlRow({WindowText(Message::ReportNode), FactsText(facts.commissioning)}) +
+           HtmlRow({WindowText(Message::ReportNodeId),
+                    nodeId ? QString::number(*nodeId) : WindowText(Message::NoValue)});
 }
 
 QString SignOffHtml() {
@@ -145,6 +160,25 @@ QString SignOffHtml() {
         html += "</table>";
     }
     return html;
+}
+
+void SaveRecordChosen(QWidget& parent, const QString& suggestedName,
+                      const std::function<void(const std::filesystem::path&)>& write) {
+    QFileDialog dialog(&parent, WindowText(Message::SaveReport), QString(),
+                       WindowText(Message::ReportFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("pdf");
+    if (!suggestedName.isEmpty()) {
+        dialog.selectFile(suggestedName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString pdf = dialog.selectedFiles().front();
+    write(pdf.toStdU16String());
+    QMessageBox box(QMessageBox::Information, parent.windowTitle(),
+                    WindowText(Message::ReportSaved).arg(pdf), QMessageBox::Ok, &parent);
+    box.exec();
 }
 
 void WriteRecordPdf(const std::filesystem::path& pdf, const QString& html, const QString& title,

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "dcf/DcfDeviceFacts.h"
+#include "dcf/DcfDocument.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 // What the commissioning records of one file and of a whole network are written with: their
 // pieces of HTML, and the PDF in which every page names what it records and its page.
@@ -20,13 +23,22 @@ QString Escaped(const QString& text);
 QString HtmlRow(const QStringList& cells, const char* cell = "td");
 /// The SHA-256 of the bytes in hexadecimal.
 QString Checksum(std::string_view bytes);
-/// "VendorName Ombrix GmbH, VendorNumber 0x000004A7, ..." as the file gives them.
-QString FactsText(const std::vector<DcfFact>& facts);
 /// "2026-12-16T17:38:49+01:00": ISO 8601 with the zone's offset, "+00:00" for UTC too.
 QString TimeWithZone(const QDateTime& time);
 
+/// The rows that identify a configuration file in a record: the file, its SHA-256, the device and
+/// the node as the file names them, and the node-ID used.
+QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& document,
+                      const QString& checksum, std::optional<int> nodeId);
+
 /// The two blocks to sign by hand, "Prepared by" and "Checked by", each with its lines.
 QString SignOffHtml();
+
+/// Asks where a record goes (a PDF, suggested under the name where one is given), has write
+/// write it there and says where, in a box with the parent's title; nothing when the user
+/// cancels. What write raises goes on.
+void SaveRecordChosen(QWidget& parent, const QString& suggestedName,
+                      const std::function<void(const std::filesystem::path&)>& write);
 
 /// Writes the HTML as an A4 PDF (Qt's own writer, no printer needed) with the title in its
 /// properties, head above every page and "Page x of y" below it; the sign-off blocks never start
