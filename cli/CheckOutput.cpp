@@ -44,13 +44,6 @@ std::string ConfigurationValidLine(const DcfConfigurationValid& valid) {
                                HexText(Srdo::kConfigurationValid, 2);
 }
 
-std::string ConfigurationValidJson(const DcfConfigurationValid& valid) {
-    return R"({"object":)" + Quoted(ObjectText(Srdo::kConfigurationValidEntry)) + R"(,"sub":)" +
-           std::to_string(Srdo::kConfigurationValidEntry.sub) + R"(,"value":)" +
-           (valid.value ? Quoted(ConfigurationValidText(*valid.value)) : "null") + R"(,"valid":)" +
-           (valid.Valid() ? "true" : "false") + "}";
-}
-
 /// {"VendorName":"Ombrix GmbH",...}: the keys as the file gives them.
 std::string FactsJson(const std::vector<DcfFact>& facts) {
     std::string json = "{";
@@ -116,6 +109,13 @@ void PrintText(const CheckFindings& findings, std::ostream& out) {
 }
 
 } // namespace
+
+std::string ConfigurationValidJson(const DcfConfigurationValid& valid) {
+    return R"({"object":)" + Quoted(ObjectText(Srdo::kConfigurationValidEntry)) + R"(,"sub":)" +
+           std::to_string(Srdo::kConfigurationValidEntry.sub) + R"(,"value":)" +
+           (valid.value ? Quoted(ConfigurationValidText(*valid.value)) : "null") + R"(,"valid":)" +
+           (valid.Valid() ? "true" : "false") + "}";
+}
 
 std::string SignatureJson(const DcfSignatureCheck& check) {
     return R"({"name":)" + Quoted(check.name) + R"(,"object":)" + Quoted(ObjectText(check.entry)) +

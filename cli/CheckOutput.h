@@ -37,6 +37,9 @@ std::string CheckLine(const DcfSignatureCheck& check);
 /// The signature, its verdict and, for the sensor's, its parameters, as one JSON object.
 std::string SignatureJson(const DcfSignatureCheck& check);
 
+/// 13FEh as a JSON object: where it is, its value and whether it lets the device use its SRDOs.
+std::string ConfigurationValidJson(const DcfConfigurationValid& valid);
+
 /// The text shows 13FEh for the SRDOs of any device, where it tells whether they are used; the
 /// JSON object always carries it.
 void PrintCheck(const CheckFindings& findings, CheckFormat format, std::ostream& out);

@@ -76,7 +76,10 @@ sensor's objects and cia304 otherwise, and then what ties the nodes together:
 node-IDs unique, each SRDO COB-ID sent by one node only, each received SRDO sent
 by exactly one node with the same COB-IDs and mapped length and a refresh time
 below the receiver's safeguard cycle time, and no SRDO COB-ID used by a PDO or an
-emergency object. --node-id FILE=N and --profile FILE=P set one file's own.
+emergency object. --node-id FILE=N and --profile FILE=P set one file's own:
+FILE with a folder part is that file however its path is spelt, a bare name the
+one file of that name. A file given twice, under any name, is refused; a
+symbolic link in a folder is read as the file it leads to.
 
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their
@@ -106,7 +109,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool requireAll = false;
-    std::optional<int> nodeId;
+    /// --node-id N as typed: check and sign read it, network refuses it for FILE=N.
+    std::optional<std::string_view> nodeId;
     const DcfProfile* profile = nullptr;
     /// network: FILE=P and FILE=N.
     std::vector<std::pair<std::string_view, const DcfProfile*>> fileProfiles;
@@ -180,7 +184,7 @@ std::string_view ValueOf(std::span<const std::string> args, std::size_t& at) {
 void ParseNodeIdOption(std::string_view text, Options& options) {
     const std::size_t equals = text.rfind('=');
     if (equals == std::string_view::npos) {
-        options.nodeId = ParseNodeId(text);
+        options.nodeId = text;
     } else {
         options.fileNodeIds.emplace_back(text.substr(0, equals),
                                          ParseNodeId(text.substr(equals + 1)));
@@ -309,8 +313,12 @@ NetworkCommand ParseNetworkCommand(const Options& options) {
     if (options.operands.size() < 2) {
         throw UsageError{"network takes the nodes' files or a folder of them"};
     }
+    if (options.nodeId) {
+        throw UsageError{"network takes --node-id FILE=N, one for each file it sets, not " +
+                         Quoted(*options.nodeId)};
+    }
     if (options.lenient || options.record || options.batch || options.output ||
-        options.requireAll || options.nodeId) {
+        options.requireAll) {
         throw UsageError{"network takes --profile, --node-id FILE=N and --json only"};
     }
     NetworkCommand command;
@@ -351,7 +359,8 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     }
     return DcfCommand{PathFromUtf8(options.operands[1]),
                       options.profile != nullptr ? options.profile : &SensorProfile(),
-                      options.nodeId,
+                      options.nodeId ? std::optional<int>(ParseNodeId(*options.nodeId))
+                                     : std::nullopt,
                       options.json ? CheckFormat::Json : CheckFormat::Text,
                       PathFromUtf8(options.output.value_or("")),
                       options.requireAll};

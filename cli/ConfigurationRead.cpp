@@ -47,6 +47,6 @@ bool AllRight(std::span<const DcfSignatureCheck> checks, bool requireAll) {
         return SignaturesRight(checks);
     }
     return !checks.empty() && std::ranges::all_of(checks, [](const DcfSignatureCheck& check) {
-        return check.verdict == DcfVerdict::Ok;
+        return check.verdict == DcfVerdict::Ok || check.verdict == DcfVerdict::NotUsed;
     });
 }

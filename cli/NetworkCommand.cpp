@@ -7,68 +7,151 @@
 #include "dcf/DcfFile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <system_error>
 
 namespace {
 
+/// Whether FILE of a FILE= option names the file: where FILE has a folder part, by identity, so
+/// that any spelling of the path (or a link to the file) fits; else by the file's name.
 bool Names(const std::filesystem::path& given, const std::filesystem::path& file) {
-    return given == file || given == file.filename();
+    if (!given.has_parent_path()) {
+        return given == file.filename();
+    }
+    std::error_code unknown;
+    return std::filesystem::equivalent(given, file, unknown);
 }
+
+template <typename Value> using FileValues = std::vector<std::pair<std::filesystem::path, Value>>;
 
 /// The value a FILE= option gives the file, if one does.
 template <typename Value>
-std::optional<Value> GivenFor(const std::vector<std::pair<std::filesystem::path, Value>>& given,
-                              const std::filesystem::path& file) {
+std::optional<Value> GivenFor(const FileValues<Value>& given, const std::filesystem::path& file) {
     const auto found =
         std::ranges::find_if(given, [&](const auto& pair) { return Names(pair.first, file); });
     return found == given.end() ? std::nullopt : std::optional<Value>(found->second);
 }
 
-/// A FILE= option that names none of the files: a typing error would otherwise pass unseen.
+/// The places among the files of those that FILE names.
+std::vector<std::size_t> FilesNamed(const std::filesystem::path& given,
+                                    std::span<const NetworkFile> files) {
+    std::vector<std::size_t> named;
+    for (std::size_t at = 0; at < files.size(); ++at) {
+        if (Names(given, files[at].path)) {
+            named.push_back(at);
+        }
+    }
+    return named;
+}
+
+/// Each FILE= of the option names one of the files, and no file twice: a typing error, or a
+/// value meant for another file, would otherwise pass unseen.
 template <typename Value>
-bool NamesAFile(const std::vector<std::pair<std::filesystem::path, Value>>& given,
-                const std::vector<std::filesystem::path>& files, std::ostream& err) {
-    for (const auto& option : given) {
-        const std::filesystem::path& name = option.first;
-        if (std::ranges::none_of(files, [&](const auto& file) { return Names(name, file); })) {
+bool NamesOneFileEach(std::string_view option, const FileValues<Value>& given,
+                      std::span<const NetworkFile> files, std::ostream& err) {
+    std::vector<const std::filesystem::path*> givenAs(files.size(), nullptr);
+    for (const auto& setting : given) {
+        const std::filesystem::path& name = setting.first;
+        const std::vector<std::size_t> named = FilesNamed(name, files);
+        if (named.empty()) {
             err << kProgram << ": " << FileText(name) << " is not among the network's files\n";
             return false;
         }
+        const std::filesystem::path& file = files[named.front()].path;
+        if (named.size() > 1) {
+            err << kProgram << ": " << option << ' ' << FileText(name) << " fits " << FileText(file)
+                << " and " << FileText(files[named[1]].path) << ": give its folder too\n";
+            return false;
+        }
+        if (givenAs[named.front()] != nullptr) {
+            err << kProgram << ": " << option << " is given twice for " << FileText(file) << ", as "
+                << FileText(*givenAs[named.front()]) << " and " << FileText(name) << '\n';
+            return false;
+        }
+        givenAs[named.front()] = &name;
     }
+    return true;
+}
+
+/// False, with stderr saying why, where the network's files cannot be listed.
+bool Listed(const NetworkFileList& listed, std::ostream& err) {
+    if (const std::optional<NetworkFilesProblem>& problem = listed.problem) {
+        if (problem->folderProblem != FileProblem::None) {
+            err << kProgram << ": cannot read " << FileText(problem->path) << ": "
+                << DescribeFileProblem(problem->folderProblem) << '\n';
+        } else {
+            err << kProgram << ": network: "
+                << Say(Message::NetworkSameFile, kEnglish,
+                       {FileText(problem->path), FileText(problem->again)})
+                << '\n';
+        }
+        return false;
+    }
+    if (listed.files.empty()) {
+        err << kProgram << ": network: " << Text(Message::NetworkNoFiles, kEnglish) << '\n';
+        return false;
+    }
+    return true;
+}
+
+/// What the network's files came to: each node, the facts of its file beside it, and the files
+/// passed over.
+struct NetworkRead {
+    std::vector<NetworkNode> nodes;
+    std::vector<NetworkFileFacts> files;
+    std::vector<NetworkFinding> passedOver;
+};
+
+/// The profile given for the file, or the one it shows evidence of.
+ProfileChoice ChosenProfile(const NetworkCommand& command, const std::filesystem::path& file,
+                            const DcfDocument& document) {
+    const DcfProfile* given = GivenFor(command.fileProfiles, file).value_or(command.profile);
+    return given != nullptr ? ProfileChoice{given, ProfileEvidence::Given}
+                            : FittingProfile(document);
+}
+
+/// Reads the file as a node of the network, or passes over a file found in a folder that
+/// configures no node; false, with stderr saying why, where the file cannot be read.
+bool ReadNode(const NetworkCommand& command, const std::filesystem::path& file, bool inFolder,
+              NetworkRead& network, std::ostream& err) {
+    // A node keeps what the network needs of its file; the file's text goes once it is read.
+    const std::optional<ReadFile> read =
+        ReadConfiguration(file, NetworkInterest(), Holding::KeptSectionsAndDigest, err);
+    if (!read) {
+        return false;
+    }
+    if (inFolder && !ConfiguresNode(read->document)) {
+        network.passedOver.push_back(PassedOverFinding(FileText(file), Message::NetworkPassedOver));
+        return true;
+    }
+    network.nodes.push_back(ReadNetworkNode(FileText(file), read->document,
+                                            ChosenProfile(command, file, read->document),
+                                            GivenFor(command.fileNodeIds, file)));
+    network.files.push_back({file, read->sha256});
     return true;
 }
 
 } // namespace
 
 int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& err) {
-    const std::vector<std::filesystem::path> files = NetworkFiles(command.operands);
-    if (files.empty()) {
-        err << kProgram << ": network: " << Text(Message::NetworkNoFiles, kEnglish) << '\n';
+    const NetworkFileList listed = NetworkFiles(command.operands);
+    if (!Listed(listed, err) ||
+        !NamesOneFileEach("--profile", command.fileProfiles, listed.files, err) ||
+        !NamesOneFileEach("--node-id", command.fileNodeIds, listed.files, err)) {
         return kExitUsage;
     }
-    if (!NamesAFile(command.fileProfiles, files, err) ||
-        !NamesAFile(command.fileNodeIds, files, err)) {
-        return kExitUsage;
+    NetworkRead network;
+    for (const NetworkFileNote& note : listed.notes) {
+        network.passedOver.push_back(PassedOverFinding(FileText(note.path), note.message));
     }
-    // A node keeps what the network needs of its file; the file's text goes once it is read.
-    std::vector<NetworkNode> nodes;
-    for (const std::filesystem::path& file : files) {
-        const std::optional<ReadFile> read =
-            ReadConfiguration(file, NetworkInterest(), Holding::KeptSections, err);
-        if (!read) {
+    for (const NetworkFile& file : listed.files) {
+        if (!ReadNode(command, file.path, file.inFolder, network, err)) {
             return kExitUsage;
         }
-        const DcfProfile* profile = GivenFor(command.fileProfiles, file).value_or(command.profile);
-        nodes.push_back(
-            ReadNetworkNode(FileText(file), read->document,
-                            profile != nullptr ? *profile : FittingProfile(read->document),
-                            GivenFor(command.fileNodeIds, file)));
     }
-    const std::vector<NetworkFinding> findings = CheckNetwork(nodes);
-    PrintNetwork(nodes, findings, command.format, out);
-    const bool filesRight = std::ranges::all_of(
-        nodes, [](const NetworkNode& node) { return SignaturesRight(node.checks); });
-    const bool faultless = std::ranges::none_of(findings, &NetworkFinding::Fault);
-    return filesRight && faultless ? kExitOk : kExitBatchLineFailed;
+    std::vector<NetworkFinding> findings = std::move(network.passedOver);
+    std::ranges::move(CheckNetwork(network.nodes), std::back_inserter(findings));
+    PrintNetwork(network.nodes, network.files, findings, command.format, out);
+    return TallyNetwork(network.nodes, findings).Right() ? kExitOk : kExitBatchLineFailed;
 }

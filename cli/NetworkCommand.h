@@ -16,7 +16,8 @@ struct NetworkCommand {
     std::vector<std::filesystem::path> operands;
     /// The profile of every file; where none is given, each file's fitting one.
     const DcfProfile* profile = nullptr;
-    /// FILE=P and FILE=N: a file's own profile and node-ID, FILE as given or as its name alone.
+    /// FILE=P and FILE=N: a file's own profile and node-ID. A FILE with a folder part is that
+    /// file under any spelling; a bare name is the one file of that name.
     std::vector<std::pair<std::filesystem::path, const DcfProfile*>> fileProfiles;
     std::vector<std::pair<std::filesystem::path, int>> fileNodeIds;
     CheckFormat format = CheckFormat::Text;
@@ -24,5 +25,6 @@ struct NetworkCommand {
 
 /// Checks every file as check does, then the network; prints a summary per node and every
 /// finding. 0 when every file checks right and the network has no fault, 1 when it has one, 2
-/// when a file cannot be read or a FILE= names none of them.
+/// when a file or folder cannot be read, a file is given twice, or a FILE= names not exactly one
+/// of them or a file a second time.
 int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& err);

@@ -1,11 +1,16 @@
 #include "NetworkOutput.h"
 
-#include "JsonText.h"
+#include "CommandLine.h"
+#include "FileNameText.h"
 
 #include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 namespace {
+
+using nlohmann::json;
 
 std::string_view RuleName(NetworkRule rule) {
     switch (rule) {
@@ -15,52 +20,85 @@ std::string_view RuleName(NetworkRule rule) {
         return "producer";
     case NetworkRule::Consumer:
         return "consumer";
+    case NetworkRule::OwnSrdo:
+        return "own-srdo";
     case NetworkRule::Collision:
         return "collision";
+    case NetworkRule::BitRate:
+        return "bit-rate";
+    case NetworkRule::ConfigurationValid:
+        return "configuration-valid";
+    case NetworkRule::CobIdPair:
+        return "cob-id-pair";
     case NetworkRule::Unconsumed:
+        return "unconsumed";
+    case NetworkRule::PassedOver:
         break;
     }
-    return "unconsumed";
+    return "passed-over";
 }
 
-/// The numbers of the node's SRDOs in the direction with between them, "1 2".
-std::string NumbersText(const NetworkNode& node, std::int64_t direction, std::string_view between) {
-    std::string text;
-    for (const int number : SrdoNumbers(node, direction)) {
-        text += (text.empty() ? "" : std::string(between)) + std::to_string(number);
-    }
-    return text;
-}
+/// The columns of a node's line, each as wide as its widest text.
+constexpr std::size_t kColumns = 6;
+using NodeColumns = std::array<std::string, kColumns>;
 
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
-
-std::string NodeLine(const NetworkNode& node, std::size_t fileWidth) {
+NodeColumns Columns(const NetworkNode& node) {
     std::string verdicts;
     for (const DcfSignatureCheck& check : node.checks) {
         verdicts += (verdicts.empty() ? "" : "  ") + check.name + " " +
                     std::string(VerdictName(check.verdict));
     }
-    const std::string sends = NumbersText(node, Srdo::kTransmit, " ");
-    const std::string receives = NumbersText(node, Srdo::kReceive, " ");
-    return Padded(node.nodeId ? std::to_string(*node.nodeId) : "?", 5) +
-           Padded(node.file, fileWidth) + Padded(std::string(node.profile->name), 8) +
-           Padded(sends.empty() ? "-" : sends, 10) + Padded(receives.empty() ? "-" : receives, 10) +
-           (verdicts.empty() ? "-" : verdicts);
+    return {node.nodeId ? std::to_string(*node.nodeId) : "?",
+            node.file,
+            std::string(node.profile->name) + " (" + std::string(EvidenceName(node.evidence)) + ")",
+            SrdoNumbersText(node, Srdo::kTransmit),
+            SrdoNumbersText(node, Srdo::kReceive),
+            verdicts.empty() ? "-" : verdicts};
+}
+
+void PrintTable(std::span<const NetworkNode> nodes, std::ostream& out) {
+    std::vector<NodeColumns> rows{{"node", "file", "profile", "sends", "receives", "signatures"}};
+    std::ranges::transform(nodes, std::back_inserter(rows), Columns);
+    std::array<std::size_t, kColumns> widths{};
+    for (const NodeColumns& row : rows) {
+        for (std::size_t column = 0; column < kColumns; ++column) {
+            widths[column] = std::max(widths[column], row[column].size());
+        }
+    }
+    for (NodeColumns& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column + 1 < kColumns; ++column) {
+            row[column].resize(widths[column] + 2, ' ');
+            line += row[column];
+        }
+        out << line << row.back() << '\n';
+    }
+}
+
+std::string Counted(int count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+/// The last line: all right, or what is not, files and network apart.
+std::string VerdictLine(const NetworkTally& tally) {
+    if (tally.Right()) {
+        return "every file is right and the network has no fault";
+    }
+    const std::string files = Counted(tally.filesNotRight, "file", "files") + " of " +
+                              std::to_string(tally.files) + " not right";
+    const std::string faults = Counted(tally.faults, "fault", "faults");
+    if (tally.faults == 0) {
+        return "not right: " + files + "; the network itself has no fault";
+    }
+    if (tally.filesNotRight == 0) {
+        return "not right: every file is right, but the network has " + faults;
+    }
+    return "not right: " + files + ", and the network has " + faults;
 }
 
 void PrintText(std::span<const NetworkNode> nodes, std::span<const NetworkFinding> findings,
                std::ostream& out) {
-    std::size_t fileWidth = 6;
-    for (const NetworkNode& node : nodes) {
-        fileWidth = std::max(fileWidth, node.file.size() + 2);
-    }
-    out << "node " << Padded("file", fileWidth) << "profile sends     receives  signatures\n";
-    for (const NetworkNode& node : nodes) {
-        out << NodeLine(node, fileWidth) << '\n';
-    }
+    PrintTable(nodes, out);
     for (const NetworkNode& node : nodes) {
         for (const DcfSignatureCheck& check : node.checks) {
             if (!SignatureRight(check)) {
@@ -71,48 +109,57 @@ void PrintText(std::span<const NetworkNode> nodes, std::span<const NetworkFindin
     for (const NetworkFinding& finding : findings) {
         out << (finding.Fault() ? "fault: " : "note: ") << finding.text << '\n';
     }
-    if (std::ranges::none_of(findings, &NetworkFinding::Fault)) {
-        out << "the network has no fault\n";
-    }
+    out << VerdictLine(TallyNetwork(nodes, findings)) << '\n';
 }
 
-std::string NumbersJson(const NetworkNode& node, std::int64_t direction) {
-    return "[" + NumbersText(node, direction, ",") + "]";
-}
-
-std::string NodeJson(const NetworkNode& node) {
-    std::string signatures;
+json NodeJson(const NetworkNode& node, const NetworkFileFacts& file) {
+    json signatures = json::array();
     for (const DcfSignatureCheck& check : node.checks) {
-        signatures += (signatures.empty() ? "" : ",") + SignatureJson(check);
+        signatures.push_back(json::parse(SignatureJson(check)));
     }
-    return R"({"file":)" + Quoted(node.file) + R"(,"nodeId":)" +
-           (node.nodeId ? std::to_string(*node.nodeId) : "null") + R"(,"profile":)" +
-           Quoted(node.profile->name) + R"(,"sends":)" + NumbersJson(node, Srdo::kTransmit) +
-           R"(,"receives":)" + NumbersJson(node, Srdo::kReceive) + R"(,"signatures":[)" +
-           signatures + "]}";
+    return {{"file", FileName(file.path)},
+            {"sha256", file.sha256},
+            {"nodeId", node.nodeId ? json(*node.nodeId) : json()},
+            {"profile", node.profile->name},
+            {"profileChosenBy", EvidenceName(node.evidence)},
+            {"bitRate", node.bitRate ? json(*node.bitRate) : json()},
+            {"configurationValid", json::parse(ConfigurationValidJson(node.configurationValid))},
+            {"sends", SrdoNumbers(node, Srdo::kTransmit)},
+            {"receives", SrdoNumbers(node, Srdo::kReceive)},
+            {"signatures", std::move(signatures)}};
 }
 
-void PrintJson(std::span<const NetworkNode> nodes, std::span<const NetworkFinding> findings,
-               std::ostream& out) {
-    std::string json = R"({"nodes":[)";
-    for (const NetworkNode& node : nodes) {
-        json += (&node == &nodes.front() ? "" : ",") + NodeJson(node);
+json FindingJson(const NetworkFinding& finding) {
+    return {{"rule", RuleName(finding.rule)}, {"severity", finding.Fault() ? "fault" : "note"},
+            {"fault", finding.Fault()},       {"text", finding.text},
+            {"files", finding.files},         {"objects", finding.objects},
+            {"values", finding.values}};
+}
+
+void PrintJson(std::span<const NetworkNode> nodes, std::span<const NetworkFileFacts> files,
+               std::span<const NetworkFinding> findings, std::ostream& out) {
+    const NetworkTally tally = TallyNetwork(nodes, findings);
+    json document{{"tool", std::string(kProgram) + " " + KVX_VERSION},
+                  {"right", tally.Right()},
+                  {"filesNotRight", tally.filesNotRight},
+                  {"faults", tally.faults},
+                  {"notes", tally.notes},
+                  {"nodes", json::array()},
+                  {"findings", json::array()}};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        document["nodes"].push_back(NodeJson(nodes[i], files[i]));
     }
-    json += R"(],"findings":[)";
-    for (const NetworkFinding& finding : findings) {
-        json += std::string(&finding == &findings.front() ? "" : ",") + R"({"rule":)" +
-                Quoted(RuleName(finding.rule)) + R"(,"fault":)" +
-                (finding.Fault() ? "true" : "false") + R"(,"text":)" + Quoted(finding.text) + "}";
-    }
-    out << json << "]}\n";
+    std::ranges::transform(findings, std::back_inserter(document["findings"]), FindingJson);
+    // A file's name need not be UTF-8; its bytes that are not become U+FFFD, as in check --json.
+    out << document.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
 } // namespace
 
-void PrintNetwork(std::span<const NetworkNode> nodes, std::span<const NetworkFinding> findings,
-                  CheckFormat format, std::ostream& out) {
+void PrintNetwork(std::span<const NetworkNode> nodes, std::span<const NetworkFileFacts> files,
+                  std::span<const NetworkFinding> findings, CheckFormat format, std::ostream& out) {
     if (format == CheckFormat::Json) {
-        PrintJson(nodes, findings, out);
+        PrintJson(nodes, files, findings, out);
     } else {
         PrintText(nodes, findings, out);
     }

@@ -61,7 +61,12 @@ int wmain(int argc, wchar_t** argv) {
 
 #else
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A reader that went away must end the run with status 3 and its reason, as a full disk does;
+    // SIGPIPE would end it unseen, with no message and a status scripts do not expect.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunCommandLine(args, std::cin, std::cout, std::cerr);

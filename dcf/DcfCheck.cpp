@@ -141,6 +141,8 @@ std::string_view VerdictName(DcfVerdict verdict) {
         return "refused";
     case DcfVerdict::Incomplete:
         return "incomplete";
+    case DcfVerdict::NotUsed:
+        return "not-used";
     }
     return "absent";
 }
@@ -221,7 +223,8 @@ std::vector<std::string> DcfWarnings(const DcfDocument& document) {
 }
 
 bool SignatureRight(const DcfSignatureCheck& check) {
-    return check.verdict == DcfVerdict::Ok || check.verdict == DcfVerdict::Absent;
+    return check.verdict == DcfVerdict::Ok || check.verdict == DcfVerdict::Absent ||
+           check.verdict == DcfVerdict::NotUsed;
 }
 
 bool SignaturesRight(std::span<const DcfSignatureCheck> checks) {

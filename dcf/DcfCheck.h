@@ -19,6 +19,7 @@ enum class DcfVerdict {
     Absent,     ///< no stored signature, or no parameter of the signature at all
     Refused,    ///< a parameter or fixed entry this device cannot have, or an unreadable value
     Incomplete, ///< some parameters are missing (or need a node-ID that nobody gave)
+    NotUsed,    ///< an SRDO whose direction is 0: the device neither uses it nor checks it
 };
 
 std::string_view VerdictName(DcfVerdict verdict);
@@ -45,7 +46,8 @@ struct DcfSignatureCheck {
     bool otherDevice = false;
 };
 
-/// The signature checks right, or is absent where the file does not configure it.
+/// The signature checks right, is absent where the file does not configure it, or belongs to an
+/// SRDO the device does not use.
 bool SignatureRight(const DcfSignatureCheck& check);
 /// Every signature the file configures checks right.
 bool SignaturesRight(std::span<const DcfSignatureCheck> checks);

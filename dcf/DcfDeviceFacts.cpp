@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kDeviceKeys{"VendorName", "VendorNumber", "ProductName",
-                                                      "ProductNumber", "RevisionNumber"};
-constexpr std::array<std::string_view, 3> kCommissioningKeys{"NodeName", kNodeIdKey, "Baudrate"};
+constexpr std::array<std::string_view, 5> kDeviceKeys{"VendorName", kVendorNumberKey, "ProductName",
+                                                      kProductNumberKey, "RevisionNumber"};
+constexpr std::array<std::string_view, 3> kCommissioningKeys{"NodeName", kNodeIdKey, kBaudrateKey};
 
 /// The keys the section gives, in the order asked for; the first spelling of a section that the
 /// file has counts.
@@ -35,7 +35,7 @@ std::vector<DcfFact> FactsOf(const DcfDocument& document,
 } // namespace
 
 DcfDeviceFacts ReadDeviceFacts(const DcfDocument& document) {
-    constexpr std::array<std::string_view, 1> kDeviceInfo{"DeviceInfo"};
+    constexpr std::array<std::string_view, 1> kDeviceInfo{kDeviceInfoSection};
     return {FactsOf(document, kDeviceInfo, kDeviceKeys),
             FactsOf(document, kCommissioningSections, kCommissioningKeys)};
 }

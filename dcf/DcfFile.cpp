@@ -14,24 +14,116 @@ bool IsDcfFileName(const std::filesystem::path& path) {
     return extension == ".dcf" || extension == ".eds";
 }
 
-std::vector<std::filesystem::path> NetworkFiles(std::span<const std::filesystem::path> operands) {
-    std::vector<std::filesystem::path> files;
-    for (const std::filesystem::path& operand : operands) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(operand, error)) {
-            files.push_back(operand);
-            continue;
+namespace {
+
+/// A file of the network, with the name it was given or found by, for a message.
+struct ListedFile {
+    NetworkFile file;
+    std::filesystem::path given;
+};
+
+/// Why a folder cannot be listed, in the words of a file that cannot be read.
+FileProblem FolderProblemOf(const std::error_code& error) {
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return FileProblem::PermissionDenied;
+    }
+    return error == std::errc::no_such_file_or_directory ? FileProblem::Missing
+                                                         : FileProblem::Failed;
+}
+
+/// macOS keeps a file's metadata beside it on a foreign file system as "._" and its name: no
+/// configuration file, though its name ends as one.
+bool IsAppleDouble(const std::filesystem::path& path) {
+    return path.filename().u8string().starts_with(u8"._");
+}
+
+/// Adds the folder entry to the files, or a note on why it is not read.
+void TakeEntry(const std::filesystem::directory_entry& entry, std::vector<ListedFile>& files,
+               std::vector<NetworkFileNote>& notes) {
+    std::error_code error;
+    if (IsAppleDouble(entry.path())) {
+        notes.push_back({entry.path(), Message::NetworkAppleDouble});
+    } else if (!entry.is_symlink(error)) {
+        if (entry.is_regular_file(error)) {
+            files.push_back({{entry.path(), true}, entry.path()});
+        } else {
+            notes.push_back({entry.path(), Message::NetworkNotRegular});
         }
-        std::vector<std::filesystem::path> inFolder;
-        for (const auto& entry : std::filesystem::directory_iterator(operand, error)) {
-            if (entry.is_regular_file(error) && IsDcfFileName(entry.path())) {
-                inFolder.push_back(entry.path());
+    } else {
+        // ReadRegularFile opens nothing through a symbolic link (one planted in a shared folder
+        // could hand it any file), so it would refuse the link's own path. canonical() resolves
+        // the link once, to a path with no link left in it; the read then still checks the file
+        // there itself (regular, one name) and refuses whatever link is put in its place.
+        const std::filesystem::path target = std::filesystem::canonical(entry.path(), error);
+        if (error) {
+            notes.push_back({entry.path(), Message::NetworkLinkToNothing});
+        } else if (!std::filesystem::is_regular_file(
+                       std::filesystem::symlink_status(target, error))) {
+            notes.push_back({entry.path(), Message::NetworkNotRegular});
+        } else {
+            files.push_back({{target, true}, entry.path()});
+        }
+    }
+}
+
+/// Adds the folder's configuration files in name order; the error when it cannot be listed.
+std::error_code ListFolder(const std::filesystem::path& folder, std::vector<ListedFile>& files,
+                           std::vector<NetworkFileNote>& notes) {
+    std::error_code error;
+    std::vector<std::filesystem::directory_entry> entries;
+    for (std::filesystem::directory_iterator entry(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        if (IsDcfFileName(entry->path())) {
+            entries.push_back(*entry);
+        }
+    }
+    if (error) {
+        return error;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const std::filesystem::directory_entry& entry : entries) {
+        TakeEntry(entry, files, notes);
+    }
+    return {};
+}
+
+/// The first file given again under any name (a second spelling, a link): read twice, it would be
+/// two nodes with one node-ID.
+std::optional<NetworkFilesProblem> GivenTwice(std::span<const ListedFile> files) {
+    for (std::size_t later = 1; later < files.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            std::error_code unknown;
+            if (std::filesystem::equivalent(files[earlier].file.path, files[later].file.path,
+                                            unknown)) {
+                return NetworkFilesProblem{files[earlier].given, FileProblem::None,
+                                           files[later].given};
             }
         }
-        std::sort(inFolder.begin(), inFolder.end());
-        files.insert(files.end(), inFolder.begin(), inFolder.end());
     }
-    return files;
+    return std::nullopt;
+}
+
+} // namespace
+
+NetworkFileList NetworkFiles(std::span<const std::filesystem::path> operands) {
+    NetworkFileList list;
+    std::vector<ListedFile> listed;
+    for (const std::filesystem::path& operand : operands) {
+        std::error_code notFolder;
+        if (!std::filesystem::is_directory(operand, notFolder)) {
+            listed.push_back({{operand, false}, operand});
+            continue;
+        }
+        if (const std::error_code unlisted = ListFolder(operand, listed, list.notes)) {
+            list.problem = NetworkFilesProblem{operand, FolderProblemOf(unlisted), {}};
+            return list;
+        }
+    }
+    list.problem = GivenTwice(listed);
+    for (ListedFile& file : listed) {
+        list.files.push_back(std::move(file.file));
+    }
+    return list;
 }
 
 FileBytes ReadDcfFile(const std::filesystem::path& path) {

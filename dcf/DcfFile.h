@@ -15,9 +15,41 @@
 /// any case.
 bool IsDcfFileName(const std::filesystem::path& path);
 
+/// A file of a network, and whether a folder held it rather than the user naming it.
+struct NetworkFile {
+    /// Where it is read: as given, or for a symbolic link in a folder the file the link names.
+    std::filesystem::path path;
+    bool inFolder = false;
+};
+
+/// A folder entry with a configuration file's name that is not read: NetworkLinkToNothing,
+/// NetworkNotRegular or NetworkAppleDouble, each with the entry as its %1.
+struct NetworkFileNote {
+    std::filesystem::path path;
+    Message message;
+};
+
+/// What stops a network's files from being read as one.
+struct NetworkFilesProblem {
+    /// The folder that cannot be listed, or the file as given first.
+    std::filesystem::path path;
+    /// Why the folder cannot be listed; None where a file is given twice.
+    FileProblem folderProblem = FileProblem::None;
+    /// The same file given again (NetworkSameFile's %2); empty for a folder.
+    std::filesystem::path again;
+};
+
+struct NetworkFileList {
+    std::vector<NetworkFile> files;
+    std::vector<NetworkFileNote> notes;
+    /// When set, the files are not to be read.
+    std::optional<NetworkFilesProblem> problem;
+};
+
 /// The files of a network: each operand that is no folder as given, and the configuration files
-/// of each folder in name order (not those of its subfolders).
-std::vector<std::filesystem::path> NetworkFiles(std::span<const std::filesystem::path> operands);
+/// of each folder in name order (not those of its subfolders). A file given twice, under any name,
+/// is a problem rather than two nodes.
+NetworkFileList NetworkFiles(std::span<const std::filesystem::path> operands);
 
 /// Larger than any device configuration file; a bigger file is not one.
 inline constexpr std::size_t kDcfSizeLimit = 64 * 1024 * 1024;

@@ -34,5 +34,11 @@ inline constexpr std::string_view kValuesSuffix = "Value";
 inline constexpr std::array<std::string_view, 2> kCommissioningSections{"DeviceComissioning",
                                                                         "DeviceCommissioning"};
 inline constexpr std::string_view kNodeIdKey = "NodeID";
+/// The bit rate in kbit/s, as the master configures the node.
+inline constexpr std::string_view kBaudrateKey = "Baudrate";
+/// The section that names the device, and its keys that hold 1018h's vendor-ID and product code.
+inline constexpr std::string_view kDeviceInfoSection = "DeviceInfo";
+inline constexpr std::string_view kVendorNumberKey = "VendorNumber";
+inline constexpr std::string_view kProductNumberKey = "ProductNumber";
 /// Sections that every configuration file and data sheet has.
 inline constexpr std::array<std::string_view, 2> kDescriptionSections{"FileInfo", "DeviceInfo"};

@@ -1,5 +1,7 @@
 #include "DcfProfile.h"
 
+#include "DcfInteger.h"
+#include "DcfKeys.h"
 #include "DcfParameterCheck.h"
 #include "DcfSrdoCheck.h"
 
@@ -35,16 +37,51 @@ const std::vector<ObjectEntry>& SrdoSignatures() {
     return entries;
 }
 
-/// The sensor's own objects: its position or speed configuration, or their signatures.
-bool HasSensorObjects(const DcfDocument& document) {
-    return std::ranges::any_of(SignatureLayouts, [&](const SignatureLayout& layout) {
-        return layout.stored.index != ObjectIndex::kSrdoSignatures &&
-               (ConfiguresLayout(document, layout) || StoresOwnValue(document, layout.stored));
-    });
+/// Whether [DeviceInfo] gives the number as the key's value.
+bool DeviceInfoGives(const DcfDocument& document, std::string_view key, std::int64_t number) {
+    const DcfSection* section = document.FindSection(kDeviceInfoSection);
+    const DcfKey* found = section != nullptr ? DcfDocument::FindKey(*section, key) : nullptr;
+    if (found == nullptr) {
+        return false;
+    }
+    const DcfInteger value = ParseDcfInteger(DcfDocument::Value(*found), std::nullopt);
+    return value.error == DcfIntegerError::None && value.value == number;
 }
 
-bool AnyDevice(const DcfDocument&) {
-    return true;
+bool NamesSensor(const DcfDocument& document) {
+    return DeviceInfoGives(document, kVendorNumberKey, SensorIdentity::kVendorId) &&
+           DeviceInfoGives(document, kProductNumberKey, SensorIdentity::kProductCode);
+}
+
+bool IsSrdoLayout(const SignatureLayout& layout) {
+    return layout.stored.index == ObjectIndex::kSrdoSignatures;
+}
+
+/// The sensor's own signatures (61FFh) kept beside the safety objects they cover. Either alone is
+/// no evidence: other device profiles use 6100h to 6102h for objects of their own.
+bool KeepsSensorSignatures(const DcfDocument& document) {
+    const auto stores = [&](const SignatureLayout& layout) {
+        return !IsSrdoLayout(layout) && StoresOwnValue(document, layout.stored);
+    };
+    const auto configures = [&](const SignatureLayout& layout) {
+        return !IsSrdoLayout(layout) && ConfiguresLayout(document, layout);
+    };
+    return std::ranges::any_of(SignatureLayouts, stores) &&
+           std::ranges::any_of(SignatureLayouts, configures);
+}
+
+std::optional<ProfileEvidence> SensorEvidence(const DcfDocument& document) {
+    if (NamesSensor(document)) {
+        return ProfileEvidence::Identity;
+    }
+    if (KeepsSensorSignatures(document)) {
+        return ProfileEvidence::Objects;
+    }
+    return std::nullopt;
+}
+
+std::optional<ProfileEvidence> AnyDevice(const DcfDocument&) {
+    return ProfileEvidence::AnyDevice;
 }
 
 /// The mapping entries the sensor's record fixes for SRDO n, in sub-index order.
@@ -68,10 +105,33 @@ std::vector<std::uint32_t> NoFixedMapping(int) {
 } // namespace
 
 const std::array<DcfProfile, 2> DcfProfiles{{
-    {"kvx", SignatureInterest, CheckSensor, SensorSignatures, HasSensorObjects, SensorMapping,
+    {"kvx", SignatureInterest, CheckSensor, SensorSignatures, SensorEvidence, SensorMapping, false,
      false, "cia304"},
-    {"cia304", SrdoInterest, CheckSrdos, SrdoSignatures, AnyDevice, NoFixedMapping, true, ""},
+    {"cia304", SrdoInterest, CheckSrdos, SrdoSignatures, AnyDevice, NoFixedMapping, true, true, ""},
 }};
+
+std::string_view EvidenceName(ProfileEvidence evidence) {
+    switch (evidence) {
+    case ProfileEvidence::Given:
+        return "given";
+    case ProfileEvidence::Identity:
+        return "identity";
+    case ProfileEvidence::Objects:
+        return "objects";
+    case ProfileEvidence::AnyDevice:
+        break;
+    }
+    return "any-device";
+}
+
+ProfileChoice FittingProfile(const DcfDocument& document) {
+    for (const DcfProfile& profile : DcfProfiles) {
+        if (const std::optional<ProfileEvidence> evidence = profile.fits(document)) {
+            return {&profile, *evidence};
+        }
+    }
+    return {&DcfProfiles.back(), ProfileEvidence::AnyDevice};
+}
 
 const DcfProfile& SensorProfile() {
     return DcfProfiles.front();

@@ -14,6 +14,17 @@
 // follow the rules every such device follows. Each profile is one row of DcfProfiles, and the
 // check, the signing, the command line and the window read it from there.
 
+/// What shows that a file is one of a profile's devices.
+enum class ProfileEvidence {
+    Given,     ///< the user chose the profile
+    Identity,  ///< [DeviceInfo] names the device's vendor and product
+    Objects,   ///< the file keeps the device's own signatures and configures what they cover
+    AnyDevice, ///< nothing more particular fits: the rules of every CANopen Safety device
+};
+
+/// "given", "identity", "objects", "any-device", as the command line writes it.
+std::string_view EvidenceName(ProfileEvidence evidence);
+
 struct DcfProfile {
     /// Its name on the command line: "kvx", "cia304".
     std::string_view name;
@@ -25,13 +36,16 @@ struct DcfProfile {
                                             Language language);
     /// Every entry in which the profile may keep a signature.
     const std::vector<ObjectEntry>& (*signatureEntries)();
-    /// Whether the file has the objects that only this profile's devices have.
-    bool (*fits)(const DcfDocument& document);
+    /// What in the file shows it to be one of this profile's devices; nothing where nothing does.
+    std::optional<ProfileEvidence> (*fits)(const DcfDocument& document);
     /// The mapping entries SRDO n has on such a device whatever a file says; empty where the file
     /// gives them.
     std::vector<std::uint32_t> (*fixedMapping)(int srdo);
     /// Whether a check says beside the signatures whether the device is told to use them (13FEh).
     bool reportsConfigurationValid;
+    /// Whether the check refuses an SRDO whose second COB-ID is not the first plus one: the
+    /// profile's devices do not take it.
+    bool refusesUnpairedCobIds;
     /// The profile to suggest for a file whose SRDOs have another device's fixed entries; empty
     /// where this profile judges any device's SRDOs itself.
     std::string_view profileForOtherDevices;
@@ -41,6 +55,16 @@ extern const std::array<DcfProfile, 2> DcfProfiles;
 
 /// The sensor's own profile, which a file is checked by unless another is chosen.
 const DcfProfile& SensorProfile();
+
+/// A profile, and why a file is read by it.
+struct ProfileChoice {
+    const DcfProfile* profile;
+    ProfileEvidence evidence;
+};
+
+/// The first profile of DcfProfiles that the file shows evidence of being for: the sensor's where
+/// it names the sensor or keeps the sensor's own signatures, any device's SRDOs otherwise.
+ProfileChoice FittingProfile(const DcfDocument& document);
 
 /// The profile with the name, or nullptr.
 const DcfProfile* FindDcfProfile(std::string_view name);

@@ -115,6 +115,25 @@ void CheckMappedData(const DcfSignatureCheck& check, int srdo, DcfProblems& prob
     }
 }
 
+/// An SRDO whose direction is 0: the device neither uses it nor checks its signature, so a
+/// signature missing or stale is no fault. A value the device refuses, or a stored text that is
+/// no number, still is: the master downloads it. A signature that is right stays ok.
+void JudgeNotUsed(const DcfProblems& problems, const std::string& unreadable, int srdo,
+                  DcfSignatureCheck& check) {
+    if (check.values[kDirectionAt] != Srdo::kNotUsed || check.verdict == DcfVerdict::Refused ||
+        check.verdict == DcfVerdict::Ok || !unreadable.empty()) {
+        return;
+    }
+    check.verdict = DcfVerdict::NotUsed;
+    check.message = problems.Say(Message::SrdoNotUsed,
+                                 {EntryName(CommunicationEntry(srdo, SubIndex::kSrdoDirection))});
+    if (check.stored && check.computed && *check.stored != *check.computed) {
+        check.message +=
+            "; " + problems.Say(Message::SrdoNotUsedStale,
+                                {SignatureText(*check.stored), SignatureText(*check.computed)});
+    }
+}
+
 DcfSignatureCheck CheckSrdo(const DcfDocument& document, int srdo, std::optional<int> nodeId,
                             Language language) {
     DcfSignatureCheck check;
@@ -135,6 +154,7 @@ DcfSignatureCheck CheckSrdo(const DcfDocument& document, int srdo, std::optional
     ReadStoredSignature(document, check.entry, nodeId, check, problems, unreadable);
     JudgeSignature(
         problems, unreadable, [&] { return SrdoSignature(RecordValues(check)); }, check);
+    JudgeNotUsed(problems, unreadable, srdo, check);
     return check;
 }
 

@@ -52,7 +52,7 @@ std::vector<dcf_safety_property::Entry> SignatureEntries(const DcfProfile& profi
 /// same node-ID wherever one has any, that is a fault of the network.
 void CheckAsTwoNodes(const std::string& text, std::optional<int> nodeId) {
     const DcfDocument document(text, NetworkInterest());
-    const DcfProfile& profile = FittingProfile(document);
+    const ProfileChoice profile = FittingProfile(document);
     const std::vector<NetworkNode> nodes{ReadNetworkNode("a.dcf", document, profile, nodeId),
                                          ReadNetworkNode("b.dcf", document, profile, nodeId)};
     const std::vector<NetworkFinding> findings = CheckNetwork(nodes);

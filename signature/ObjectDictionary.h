@@ -19,14 +19,46 @@ struct ObjectEntry {
 };
 
 namespace ObjectIndex {
+/// The COB-ID of the SYNC message the device receives or sends.
+inline constexpr std::uint16_t kSyncCobId = 0x1005;
 /// Store parameters: a master writes "save" to sub-index 1 to keep the configuration over a reset.
 inline constexpr std::uint16_t kStoreParameters = 0x1010;
+/// The COB-ID of the TIME message the device receives or sends.
+inline constexpr std::uint16_t kTimeCobId = 0x1012;
+/// The COB-ID of the device's emergency message.
+inline constexpr std::uint16_t kEmergencyCobId = 0x1014;
+/// SDO server channels, then SDO client channels; sub-indices 1 and 2 are their COB-IDs.
+inline constexpr std::uint16_t kSdoServersFirst = 0x1200;
+inline constexpr std::uint16_t kSdoClientsLast = 0x12FF;
+/// The communication objects of the receive PDOs and of the transmit PDOs; sub-index 1 is the
+/// COB-ID.
+inline constexpr std::uint16_t kReceivePdosFirst = 0x1400;
+inline constexpr std::uint16_t kReceivePdosLast = 0x15FF;
+inline constexpr std::uint16_t kTransmitPdosFirst = 0x1800;
+inline constexpr std::uint16_t kTransmitPdosLast = 0x19FF;
 } // namespace ObjectIndex
 
 namespace SubIndex {
 /// Every object's sub-index 0: its highest sub-index, or a mapping's entry count.
 inline constexpr std::uint8_t kHighest = 0;
+/// A PDO's COB-ID; an SDO channel's COB-ID from client to server.
+inline constexpr std::uint8_t kPdoCobId = 1;
+inline constexpr std::uint8_t kSdoCobIdToServer = 1;
+/// An SDO channel's COB-ID from server to client.
+inline constexpr std::uint8_t kSdoCobIdToClient = 2;
 } // namespace SubIndex
+
+/// The bits of a COB-ID entry besides the identifier.
+namespace CobIdBit {
+/// PDO, SDO, emergency: set where the service is not used. TIME: set where the device receives.
+inline constexpr std::int64_t kNotValid = 0x80000000;
+/// TIME: set where the device sends. SYNC: set where it generates the SYNC message.
+inline constexpr std::int64_t kProducer = 0x40000000;
+/// Set for a 29-bit identifier.
+inline constexpr std::int64_t kExtended = 0x20000000;
+/// An 11-bit identifier.
+inline constexpr std::int64_t kIdentifier = 0x7FF;
+} // namespace CobIdBit
 
 /// CANopen basic data types by the numbers a configuration file's DataType gives.
 namespace DataType {

@@ -26,3 +26,10 @@ inline constexpr std::uint8_t kDivisor = 7;
 inline constexpr std::uint8_t kPositionSignature = 1;
 inline constexpr std::uint8_t kSpeedSignature = 2;
 } // namespace SubIndex
+
+/// The sensor's identity (1018h sub-indices 1 and 2), which its data sheet gives in [DeviceInfo]
+/// as VendorNumber and ProductNumber.
+namespace SensorIdentity {
+inline constexpr std::int64_t kVendorId = 0x4A7;
+inline constexpr std::int64_t kProductCode = 0x406;
+} // namespace SensorIdentity

@@ -33,8 +33,8 @@ QString NetworkPage(const DcfNetworkContent& network) {
     for (const NetworkNode& node : network.nodes) {
         html += HtmlRow({node.nodeId ? QString::number(*node.nodeId) : "?",
                          QString::fromStdString(node.file), QString::fromUtf8(node.profile->name),
-                         SrdoNumbersText(node, Srdo::kTransmit),
-                         SrdoNumbersText(node, Srdo::kReceive)});
+                         SrdoNumbersQText(node, Srdo::kTransmit),
+                         SrdoNumbersQText(node, Srdo::kReceive)});
     }
     html += "</table><h3>" + Escaped(WindowText(Message::NetworkFindings)) + "</h3><ul>";
     for (const QString& line : NetworkFindingLines(network)) {

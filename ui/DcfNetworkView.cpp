@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -47,8 +48,8 @@ QTableWidget* NodeTable(QWidget* parent, const DcfNetworkContent& network) {
         table->setItem(row, 0, Item(node.nodeId ? QString::number(*node.nodeId) : "?"));
         table->setItem(row, 1, Item(QString::fromStdString(node.file)));
         table->setItem(row, 2, Item(QString::fromUtf8(node.profile->name)));
-        table->setItem(row, 3, Item(SrdoNumbersText(node, Srdo::kTransmit)));
-        table->setItem(row, 4, Item(SrdoNumbersText(node, Srdo::kReceive)));
+        table->setItem(row, 3, Item(SrdoNumbersQText(node, Srdo::kTransmit)));
+        table->setItem(row, 4, Item(SrdoNumbersQText(node, Srdo::kReceive)));
         table->setItem(row, 5, Item(Verdicts(node)));
     }
     table->verticalHeader()->hide();
@@ -73,15 +74,26 @@ QStringList FindingLines(const DcfNetworkContent& network) {
     return lines + NetworkFindingLines(network);
 }
 
-} // namespace
-
-QString SrdoNumbersText(const NetworkNode& node, std::int64_t direction) {
-    QStringList numbers;
-    for (const int number : SrdoNumbers(node, direction)) {
-        numbers << QString::number(number);
+/// The network's files; raises Exception where a folder cannot be listed, a file is given twice
+/// or there is none.
+NetworkFileList ListedFiles(std::span<const std::filesystem::path> operands) {
+    NetworkFileList listed = NetworkFiles(operands);
+    if (const std::optional<NetworkFilesProblem>& problem = listed.problem) {
+        const QString text =
+            problem->folderProblem != FileProblem::None
+                ? WindowText(Message::CannotRead)
+                      .arg(PathText(problem->path), FileProblemText(problem->folderProblem))
+                : WindowText(Message::NetworkSameFile)
+                      .arg(PathText(problem->path), PathText(problem->again));
+        throw Exception(text.toStdString());
     }
-    return numbers.isEmpty() ? "-" : numbers.join(' ');
+    if (listed.files.empty()) {
+        throw Exception(WindowText(Message::NetworkNoFiles).toStdString());
+    }
+    return listed;
 }
+
+} // namespace
 
 QStringList NetworkFindingLines(const DcfNetworkContent& network) {
     QStringList lines;
@@ -95,35 +107,46 @@ QStringList NetworkFindingLines(const DcfNetworkContent& network) {
     return lines;
 }
 
+QString SrdoNumbersQText(const NetworkNode& node, std::int64_t direction) {
+    return QString::fromStdString(SrdoNumbersText(node, direction));
+}
+
 bool DcfNetworkContent::Valid() const {
-    return Faults() == 0 && FilesNotRight() == 0;
+    return TallyNetwork(nodes, findings).Right();
 }
 
 int DcfNetworkContent::Faults() const {
-    return static_cast<int>(std::ranges::count_if(findings, &NetworkFinding::Fault));
+    return TallyNetwork(nodes, findings).faults;
 }
 
 int DcfNetworkContent::FilesNotRight() const {
-    return static_cast<int>(std::ranges::count_if(
-        nodes, [](const NetworkNode& node) { return !SignaturesRight(node.checks); }));
+    return TallyNetwork(nodes, findings).filesNotRight;
 }
 
 DcfNetworkContent ReadDcfNetwork(std::span<const std::filesystem::path> operands) {
     DcfNetworkContent network;
-    network.files = NetworkFiles(operands);
-    if (network.files.empty()) {
-        throw Exception(WindowText(Message::NetworkNoFiles).toStdString());
+    const NetworkFileList listed = ListedFiles(operands);
+    const auto name = [](const std::filesystem::path& path) {
+        return PathText(path.filename()).toStdString();
+    };
+    for (const NetworkFileNote& note : listed.notes) {
+        network.findings.push_back(
+            PassedOverFinding(name(note.path), note.message, WindowLanguage()));
     }
-    for (const std::filesystem::path& file : network.files) {
-        network.documents.push_back(ReadConfigurationFile(file, NetworkInterest()).document);
+    for (const NetworkFile& file : listed.files) {
+        DcfDocument document = ReadConfigurationFile(file.path, NetworkInterest()).document;
+        if (file.inFolder && !ConfiguresNode(document)) {
+            network.findings.push_back(
+                PassedOverFinding(name(file.path), Message::NetworkPassedOver, WindowLanguage()));
+            continue;
+        }
+        network.nodes.push_back(ReadNetworkNode(name(file.path), document, FittingProfile(document),
+                                                std::nullopt, WindowLanguage()));
+        network.files.push_back(file.path);
+        network.documents.push_back(std::move(document));
     }
-    for (std::size_t i = 0; i < network.files.size(); ++i) {
-        const DcfDocument& document = network.documents[i];
-        network.nodes.push_back(ReadNetworkNode(PathText(network.files[i].filename()).toStdString(),
-                                                document, FittingProfile(document), std::nullopt,
-                                                WindowLanguage()));
-    }
-    network.findings = CheckNetwork(network.nodes, WindowLanguage());
+    std::ranges::move(CheckNetwork(network.nodes, WindowLanguage()),
+                      std::back_inserter(network.findings));
     return network;
 }
 

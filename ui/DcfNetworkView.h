@@ -22,8 +22,8 @@ struct DcfNetworkContent {
     int FilesNotRight() const;
 };
 
-/// The numbers of the node's SRDOs in the direction, "1 2", or "-" for none.
-QString SrdoNumbersText(const NetworkNode& node, std::int64_t direction);
+/// The numbers of the node's SRDOs in the direction, "1-3 5", or "-" for none.
+QString SrdoNumbersQText(const NetworkNode& node, std::int64_t direction);
 
 /// The network's findings, "Fault: …" and "Note: …", or that it has no fault.
 QStringList NetworkFindingLines(const DcfNetworkContent& network);

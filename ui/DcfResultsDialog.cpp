@@ -39,6 +39,8 @@ VerdictLook LookOf(DcfVerdict verdict) {
         return {QColor(0xC2, 0x5E, 0x00), QStyle::SP_MessageBoxWarning, Message::NextRefused};
     case DcfVerdict::Incomplete:
         return {QColor(0x6A, 0x1B, 0x9A), QStyle::SP_MessageBoxQuestion, Message::NextIncomplete};
+    case DcfVerdict::NotUsed:
+        return {QColor(0x5F, 0x63, 0x68), QStyle::SP_MessageBoxInformation, Message::NextNotUsed};
     }
     return {QColor(), QStyle::SP_MessageBoxInformation, Message::NextAbsent};
 }
@@ -52,8 +54,9 @@ QTableWidgetItem* Item(const QString& text) {
 /// One sentence for each verdict that occurs, in the verdicts' order.
 QString NextSteps(const DcfChecks& checks) {
     QStringList steps;
-    for (const DcfVerdict verdict : {DcfVerdict::Refused, DcfVerdict::Incomplete,
-                                     DcfVerdict::Mismatch, DcfVerdict::Absent, DcfVerdict::Ok}) {
+    for (const DcfVerdict verdict :
+         {DcfVerdict::Refused, DcfVerdict::Incomplete, DcfVerdict::Mismatch, DcfVerdict::Absent,
+          DcfVerdict::NotUsed, DcfVerdict::Ok}) {
         if (std::ranges::any_of(checks,
                                 [verdict](const auto& c) { return c.verdict == verdict; })) {
             steps << WindowText(LookOf(verdict).next);
@@ -76,6 +79,8 @@ QString VerdictText(DcfVerdict verdict) {
         return WindowText(Message::VerdictRefused);
     case DcfVerdict::Incomplete:
         return WindowText(Message::VerdictIncomplete);
+    case DcfVerdict::NotUsed:
+        return WindowText(Message::VerdictNotUsed);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "common/Sha256.h"
 #include "support/SrdoReference.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -312,6 +313,12 @@ TEST(DcfCommandsUsage, MistakesAreUsageErrors) {
          "x.dcf is not among the network's files"},
         {"NetworkEmptyFolder", {"network", KVX_TEST_DATA_DIR "/.."}, "no .dcf or .eds file given"},
         {"NetworkMissingFile", {"network", "/nonexistent/a.dcf"}, "cannot read /nonexistent/a.dcf"},
+        {"NetworkFileAlsoInItsFolder",
+         {"network", KVX_TEST_DATA_DIR "/network", KVX_TEST_DATA_DIR "/network/./io-node7.dcf"},
+         "network/io-node7.dcf and " KVX_TEST_DATA_DIR "/network/./io-node7.dcf are the same file"},
+        {"NetworkNodeIdWithoutValue",
+         {"network", KVX_TEST_DATA_DIR "/network", "--node-id", "io-node7.dcf"},
+         "network takes --node-id FILE=N"},
     };
     for (const UsageCase& c : cases) {
         const CliRun run = RunCli(c.args);
@@ -326,20 +333,180 @@ TEST(NetworkCommand, ExampleNetwork_CleanUntilTwoNodesShareANodeId) {
     const std::string folder = KVX_TEST_DATA_DIR "/network";
     const CliRun clean = RunCli({"network", folder});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
-    EXPECT_NE(clean.out.find("the network has no fault"), std::string::npos) << clean.out;
-    EXPECT_NE(clean.out.find("sensor-node1.dcf  kvx     1 2       -         srdo1 ok"),
+    EXPECT_TRUE(clean.out.ends_with("\nevery file is right and the network has no fault\n"))
+        << clean.out;
+    EXPECT_NE(clean.out.find("sensor-node1.dcf  kvx (identity)       1 2    -         srdo1 ok"),
               std::string::npos)
         << clean.out;
 
     const CliRun broken = RunCli({"network", folder, "--node-id", "brake-node20.dcf=12", "--json"});
     EXPECT_EQ(broken.status, 1);
     const nlohmann::json json = nlohmann::json::parse(broken.out);
+    EXPECT_EQ(json["right"], false);
+    EXPECT_EQ(json["faults"], 1);
     ASSERT_EQ(json["nodes"].size(), 6U);
+    for (const nlohmann::json& node : json["nodes"]) {
+        EXPECT_EQ(node["sha256"].get<std::string>().size(), 64U) << node;
+        EXPECT_TRUE(node["configurationValid"]["valid"]) << node;
+        EXPECT_EQ(node["bitRate"], "250") << node;
+    }
+    EXPECT_EQ(json["nodes"][5]["profileChosenBy"], "identity");
     ASSERT_EQ(json["findings"].size(), 1U);
-    EXPECT_EQ(json["findings"][0]["rule"], "node-id");
-    const std::string text = json["findings"][0]["text"];
+    const nlohmann::json& finding = json["findings"][0];
+    EXPECT_EQ(finding["rule"], "node-id");
+    EXPECT_EQ(finding["severity"], "fault");
+    EXPECT_EQ(finding["values"], nlohmann::json::array({"12"}));
+    EXPECT_EQ(finding["files"].size(), 2U);
+    const std::string text = finding["text"];
     EXPECT_NE(text.find("brake-node20.dcf"), std::string::npos) << text;
     EXPECT_NE(text.find("plc-node12.dcf"), std::string::npos) << text;
+}
+
+/// The last line never says all is right where the exit status says it is not: a file not right
+/// and a network fault are told apart.
+TEST(NetworkCommand, LastLine_SaysWhatIsNotRight) {
+    const std::string data = KVX_TEST_DATA_DIR;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* last;
+    } cases[] = {
+        {"FileNotRight",
+         {"network", data + "/kvx-node5.dcf", data + "/network/plc-node12.dcf", "--profile",
+          "kvx-node5.dcf=cia304"},
+         "not right: "},
+        {"NetworkFault",
+         {"network", data + "/network", "--node-id", "brake-node20.dcf=12"},
+         "not right: every file is right, but the network has 1 fault\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, 1) << c.name;
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_TRUE(last.starts_with(c.last)) << c.name << ": " << run.out;
+        EXPECT_EQ(run.out.find("has no fault\n"), std::string::npos) << c.name;
+    }
+}
+
+/// The example network copied into a folder of the test's own, "clean", with "other" beside it.
+class NetworkFolderTest : public testing::Test {
+protected:
+    NetworkFolderTest() {
+        std::random_device random;
+        root = fs::temp_directory_path() / ("kvx-network-cli-" + std::to_string(random()));
+        fs::create_directories(Clean());
+        fs::create_directories(Other());
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(KVX_TEST_DATA_DIR "/network")) {
+            if (entry.path().extension() == ".dcf") {
+                fs::copy_file(entry.path(), Clean() / entry.path().filename());
+            }
+        }
+    }
+    ~NetworkFolderTest() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    fs::path Clean() const { return root / "clean"; }
+    fs::path Other() const { return root / "other"; }
+
+    fs::path root;
+};
+
+/// The network's nodes as --json gives them; empty where it gives none.
+nlohmann::json JsonNodes(const CliRun& run) {
+    const nlohmann::json json = nlohmann::json::parse(run.out, nullptr, false);
+    return json.is_object() ? json["nodes"] : nlohmann::json::array();
+}
+
+/// A link in the folder is read as the file it leads to; a link to nothing, macOS's metadata file
+/// and a vendor's device description beside the nodes' files are passed over with a note each.
+TEST_F(NetworkFolderTest, LinkInTheFolder_ReadAndOddEntriesNoted) {
+    fs::rename(Clean() / "io-node7.dcf", Other() / "io-node7.dcf");
+    fs::create_symlink(Other() / "io-node7.dcf", Clean() / "io.dcf");
+    fs::create_symlink(Other() / "gone.dcf", Clean() / "gone.dcf");
+    WriteText(Clean() / "._io.dcf", "metadata");
+    WriteText(Clean() / "brake.eds", "[FileInfo]\nFileName=brake.eds\n\n[1301sub5]\n"
+                                     "DataType=0x0007\nAccessType=rw\nDefaultValue=0x141\n");
+
+    const CliRun run = RunCli({"network", Clean().string(), "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json json = nlohmann::json::parse(run.out, nullptr, false);
+    const nlohmann::json nodes = JsonNodes(run);
+    EXPECT_EQ(nodes.size(), 6U) << run.out;
+    EXPECT_TRUE(std::ranges::any_of(nodes, [&](const nlohmann::json& node) {
+        return node["file"] == fs::canonical(Other() / "io-node7.dcf").string();
+    })) << run.out;
+    std::vector<std::string> passedOver;
+    for (const nlohmann::json& finding : json.value("findings", nlohmann::json::array())) {
+        EXPECT_EQ(finding["severity"], "note") << finding;
+        if (finding["rule"] == "passed-over") {
+            passedOver.push_back(fs::path(finding["files"][0].get<std::string>()).filename());
+        }
+    }
+    EXPECT_EQ(passedOver, (std::vector<std::string>{"._io.dcf", "gone.dcf", "brake.eds"}))
+        << run.out;
+}
+
+/// --node-id FILE=N and --profile FILE=P reach the file by any path to it, or by its name alone.
+TEST_F(NetworkFolderTest, FileOptions_ReachTheFileHoweverNamed) {
+    fs::create_symlink(Clean() / "brake-node20.dcf", Other() / "brake.dcf");
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"BareName", "brake-node20.dcf"},
+        {"PathSpeltOtherwise", (Clean() / "." / "brake-node20.dcf").string()},
+        {"LinkToTheFile", (Other() / "brake.dcf").string()},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli({"network", Clean().string(), "--node-id", c.file + "=21",
+                                   "--profile", c.file + "=kvx", "--json"});
+        const nlohmann::json nodes = JsonNodes(run);
+        const auto brake = std::ranges::find_if(nodes, [](const nlohmann::json& node) {
+            return fs::path(node["file"].get<std::string>()).filename() == "brake-node20.dcf";
+        });
+        ASSERT_NE(brake, nodes.end()) << c.name << ": " << run.err;
+        EXPECT_EQ((*brake)["nodeId"], 21) << c.name;
+        EXPECT_EQ((*brake)["profile"], "kvx") << c.name;
+    }
+}
+
+/// A FILE= that fits two files, or a file given two values, is refused rather than guessed.
+TEST_F(NetworkFolderTest, FileOptionsInDoubt_UsageErrors) {
+    fs::copy_file(Clean() / "brake-node20.dcf", Other() / "brake-node20.dcf");
+    const std::string spelt = (Clean() / "." / "brake-node20.dcf").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {"BareNameOfTwoFiles",
+         {"network", Clean().string(), (Other() / "brake-node20.dcf").string(), "--node-id",
+          "brake-node20.dcf=21"},
+         "--node-id brake-node20.dcf fits " + (Clean() / "brake-node20.dcf").string() + " and " +
+             (Other() / "brake-node20.dcf").string() + ": give its folder too"},
+        {"NodeIdTwiceForAFile",
+         {"network", Clean().string(), "--node-id", "brake-node20.dcf=21", "--node-id",
+          spelt + "=22"},
+         "--node-id is given twice for " + (Clean() / "brake-node20.dcf").string() +
+             ", as brake-node20.dcf and " + spelt},
+        {"ProfileTwiceForAFile",
+         {"network", Clean().string(), "--profile", spelt + "=kvx", "--profile",
+          "brake-node20.dcf=kvx"},
+         "--profile is given twice for"},
+        {"FolderPartOfAFileNotGiven",
+         {"network", Clean().string(), "--node-id",
+          (Other() / "brake-node20.dcf").string() + "=21"},
+         "is not among the network's files"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #!/bin/sh
 # kvx-crc-cli as a shell runs it, with a standard stream that fails: every case must end within
 # its time with exit status 3 and exactly one line on stderr that names the stream and says why.
-# Usage: StreamFailures.sh PROGRAM EXAMPLE.dcf
+# Usage: StreamFailures.sh PROGRAM EXAMPLE.dcf NETWORK-FOLDER
 
 cli=$1
+network=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A reader that went away must show as a failed write; SIGPIPE would end the program unseen.
@@ -55,5 +56,19 @@ check "signed file to a full device" "write standard output" "the disk is full" 
 check "signed file to a closed stdout" "write standard output" "it is closed" \
     'kvx sign "$zeroed" -o - >&-'
 check "requests from a closed stdin" "read standard input" "it is closed" 'kvx --batch <&-'
+
+# A shell leaves SIGPIPE at its default, which ends a program at its first write into a pipe
+# nobody reads any more: the program itself must turn that into the failed write above.
+trap - PIPE
+# A pipe whose reader has gone before the program starts: the FIFO is opened for reading and
+# writing (so that opening it for writing does not wait), and then the reading end is closed.
+mkfifo "$work/gone"
+exec 4<>"$work/gone" 5>"$work/gone" 4<&-
+check "network to a reader that left, SIGPIPE default" "write standard output" \
+    "the reader went away" 'kvx network "$network" >&5'
+check "endless requests to a reader that left, SIGPIPE default" "write standard output" \
+    "the reader went away" \
+    'yes "$request" 2>/dev/null | kvx --batch | head -c0'
+exec 5>&-
 
 exit $((failures != 0))

@@ -76,8 +76,12 @@ TEST(DcfSrdoCheck, Unsigned_SignedToTheModelsSignaturesAndNothingElse) {
         SCOPED_TRACE(c.name);
         const std::string text = srdo_reference::DcfText(c.srdos, Signatures::None);
         const std::vector<DcfSignatureCheck> before = CheckedSrdos(text);
-        for (const DcfSignatureCheck& check : before) {
-            EXPECT_EQ(check.verdict, DcfVerdict::Absent) << check.name;
+        ASSERT_EQ(before.size(), c.srdos.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            // A signature the device never checks is not missing.
+            EXPECT_EQ(before[i].verdict,
+                      c.srdos[i].direction == 0 ? DcfVerdict::NotUsed : DcfVerdict::Absent)
+                << before[i].name;
         }
         const DcfSigning signing = SignedSrdos(text);
         ASSERT_EQ(signing.outcome, DcfSigning::Outcome::Signed) << signing.message;

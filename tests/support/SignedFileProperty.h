@@ -98,7 +98,7 @@ inline std::string Violation(std::string_view before, const DcfSigning& signing,
         return "signing changed which signatures the file configures";
     }
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        if (checks[i].verdict != DcfVerdict::Ok && checks[i].verdict != DcfVerdict::Absent) {
+        if (!SignatureRight(checks[i])) {
             return checks[i].name + " is " + std::string(VerdictName(checks[i].verdict)) +
                    " after signing: " + checks[i].message;
         }
