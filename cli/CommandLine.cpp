@@ -71,12 +71,15 @@ valid), which sign never writes: the master sets it to 0xA5 after downloading
 the file. --require-all then also fails when the file configures no SRDO.
 
 network checks a CANopen Safety network at once: each file (a folder's .dcf and
-.eds files) as check does, by the sensor's profile where the file has the
-sensor's objects and cia304 otherwise, and then what ties the nodes together:
-node-IDs unique, each SRDO COB-ID sent by one node only, each received SRDO sent
-by exactly one node with the same COB-IDs and mapped length and a refresh time
-below the receiver's safeguard cycle time, and no SRDO COB-ID used by a PDO or an
-emergency object. --node-id FILE=N and --profile FILE=P set one file's own:
+.eds files) as check does, by the sensor's profile where the file names the
+sensor or keeps its signatures with its objects and cia304 otherwise, and then
+what ties the nodes together: node-IDs unique, one bit rate, 13FEh 0xA5 where
+SRDOs are used, each SRDO COB-ID sent by one node only, each received SRDO sent
+by exactly one other node with the same COB-IDs and mapped length and a refresh
+time below the receiver's safeguard cycle time, and no SRDO COB-ID used by a
+PDO, emergency, SYNC, TIME or SDO of any node. A file in a folder that
+configures no node (a device description) is passed over with a note. The last
+line says whether all is right, and else what is not. --node-id FILE=N and --profile FILE=P set one file's own:
 FILE with a folder part is that file however its path is spelt, a bare name the
 one file of that name. A file given twice, under any name, is refused; a
 symbolic link in a folder is read as the file it leads to.
