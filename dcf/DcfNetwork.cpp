@@ -219,15 +219,7 @@ std::string SrdoNumbersText(const NetworkNode& node, std::int64_t direction) {
 
 const DcfInterest& NetworkInterest() {
     static const DcfInterest interest = [] {
-        DcfInterest kept;
-        for (const DcfProfile& profile : DcfProfiles) {
-            kept.objects |= profile.interest().objects;
-            for (const std::string_view name : profile.interest().names) {
-                if (std::ranges::find(kept.names, name) == kept.names.end()) {
-                    kept.names.push_back(name);
-                }
-            }
-        }
+        DcfInterest kept = EveryProfileInterest();
         SetRange(kept, ObjectIndex::kReceivePdosFirst, ObjectIndex::kReceivePdosLast);
         SetRange(kept, ObjectIndex::kTransmitPdosFirst, ObjectIndex::kTransmitPdosLast);
         SetRange(kept, ObjectIndex::kSdoServersFirst, ObjectIndex::kSdoClientsLast);

@@ -124,6 +124,22 @@ std::string_view EvidenceName(ProfileEvidence evidence) {
     return "any-device";
 }
 
+const DcfInterest& EveryProfileInterest() {
+    static const DcfInterest interest = [] {
+        DcfInterest kept;
+        for (const DcfProfile& profile : DcfProfiles) {
+            kept.objects |= profile.interest().objects;
+            for (const std::string_view name : profile.interest().names) {
+                if (std::ranges::find(kept.names, name) == kept.names.end()) {
+                    kept.names.push_back(name);
+                }
+            }
+        }
+        return kept;
+    }();
+    return interest;
+}
+
 ProfileChoice FittingProfile(const DcfDocument& document) {
     for (const DcfProfile& profile : DcfProfiles) {
         if (const std::optional<ProfileEvidence> evidence = profile.fits(document)) {

@@ -66,6 +66,9 @@ struct ProfileChoice {
 /// it names the sensor or keeps the sensor's own signatures, any device's SRDOs otherwise.
 ProfileChoice FittingProfile(const DcfDocument& document);
 
+/// The sections a reading keeps for every profile: to choose a file's profile and check by it.
+const DcfInterest& EveryProfileInterest();
+
 /// The profile with the name, or nullptr.
 const DcfProfile* FindDcfProfile(std::string_view name);
 

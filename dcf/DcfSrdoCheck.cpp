@@ -187,6 +187,24 @@ std::vector<DcfSignatureCheck> CheckSrdos(const DcfDocument& document, std::opti
     return checks;
 }
 
+std::vector<SrdoCheckValue> SrdoCheckValues(const DcfSignatureCheck& check) {
+    const int srdo = check.entry.sub;
+    std::vector<SrdoCheckValue> values;
+    for (std::size_t i = 0; i < check.values.size(); ++i) {
+        if (i < kMappingCountAt) {
+            const SrdoParameter& parameter = SrdoCommunicationParameters[i];
+            values.push_back(
+                {parameter.name, CommunicationEntry(srdo, parameter.sub), check.values[i]});
+        } else {
+            const auto sub = static_cast<std::uint8_t>(i - kMappingCountAt);
+            values.push_back(
+                {sub == SrdoMappingCount.sub ? SrdoMappingCount.name : SrdoMappingEntry.name,
+                 MappingEntry(srdo, sub), check.values[i]});
+        }
+    }
+    return values;
+}
+
 bool DcfConfigurationValid::Valid() const {
     return value == Srdo::kConfigurationValid;
 }

@@ -33,6 +33,17 @@ std::vector<DcfSignatureCheck> CheckSrdos(const DcfDocument& document,
                                           std::optional<int> nodeId = std::nullopt,
                                           Language language = kEnglish);
 
+/// One value of an SRDO check, with the parameter's name and the entry the file gives it in.
+struct SrdoCheckValue {
+    std::string_view name;
+    ObjectEntry entry;
+    std::optional<std::int64_t> value;
+};
+
+/// The values of a check that CheckSrdos made, in its order: the communication parameters, the
+/// mapping count and the mapping entries.
+std::vector<SrdoCheckValue> SrdoCheckValues(const DcfSignatureCheck& check);
+
 /// 13FEh, configuration valid, as the file gives it.
 struct DcfConfigurationValid {
     /// Where the file gives a number.

@@ -18,6 +18,8 @@ public:
     /// Marks the field (a colour and why as its tooltip) until the user edits it; an empty why
     /// takes the mark away.
     virtual void MarkField(std::string_view editName, const QString& why) = 0;
+    /// Whether the field still has its mark: the user has not edited it since it was marked.
+    virtual bool FieldMarked(std::string_view editName) const = 0;
     /// Marks the tab's name (dimmed, why as its tooltip); an empty why takes the mark away.
     virtual void MarkTab(int tab, const QString& why) = 0;
 

@@ -7,14 +7,17 @@
 #include "signature/SignatureLayouts.h"
 
 bool WriteDcfRecordOfFile(const std::filesystem::path& dcf, const std::filesystem::path& pdf) {
-    const ReadConfiguration read = ReadConfigurationFile(dcf);
-    const DcfChecks checks = CheckDcf(read.document, std::nullopt, WindowLanguage());
+    const ReadConfiguration read = ReadConfigurationFile(dcf, EveryProfileInterest());
+    // Each file by the profile it shows evidence of, as the network's check chooses it.
+    const DcfProfile& profile = *FittingProfile(read.document).profile;
+    const std::vector<DcfSignatureCheck> checks =
+        profile.check(read.document, std::nullopt, WindowLanguage());
     const WindowCaptions captions;
-    TabNames names;
+    TabNames tabs;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
-        names[i] = captions.Tab(SignatureLayouts[i].tab);
+        tabs[i] = captions.Tab(SignatureLayouts[i].tab);
     }
-    WriteDcfReport(pdf,
-                   {dcf, &read.document, DcfNodeId(read.document, std::nullopt), &checks, names});
+    WriteDcfReport(pdf, {dcf, &read.document, DcfNodeId(read.document, std::nullopt), &profile,
+                         checks, NamesOf(checks, tabs)});
     return SignaturesRight(checks);
 }

@@ -31,13 +31,13 @@ namespace {
 /// Every signature right, in green; else, in red, which are not.
 QString StateSection(const DcfReportContent& content) {
     QStringList wrong;
-    for (std::size_t i = 0; i < content.checks->size(); ++i) {
-        const DcfSignatureCheck& check = (*content.checks)[i];
+    for (std::size_t i = 0; i < content.checks.size(); ++i) {
+        const DcfSignatureCheck& check = content.checks[i];
         if (!SignatureRight(check)) {
-            wrong << content.tabNames[i] + " " + VerdictText(check.verdict);
+            wrong << content.names[i] + " " + VerdictText(check.verdict);
         }
     }
-    const bool valid = SignaturesRight(*content.checks);
+    const bool valid = SignaturesRight(content.checks);
     const QString text = valid ? WindowText(Message::ReportAllRight)
                                : WindowText(Message::ReportNotValid).arg(wrong.join(", "));
     return QString("<p style=\"color:%1; font-weight:bold\">%2</p>")
@@ -52,21 +52,39 @@ QString FileSection(const DcfReportContent& content, const QString& checksum) {
            "</table>";
 }
 
-QString SignatureSection(const DcfSignatureCheck& check, const QString& tabName,
+QString ParameterRow(const QString& name, const ObjectEntry& entry,
+                     const std::optional<std::int64_t>& value) {
+    return HtmlRow(
+        {name, QString::fromStdString(EntryName(entry)),
+         value ? QString::fromStdString(HexText(*value)) : WindowText(Message::NoValue)});
+}
+
+/// The parameters a signature covers: the sensor's as the window names them, another device's
+/// SRDO's by the names the command line gives them.
+QString ParameterRows(const DcfSignatureCheck& check, const WindowCaptions& captions) {
+    QString rows;
+    if (check.layout == nullptr) {
+        for (const SrdoCheckValue& value : SrdoCheckValues(check)) {
+            rows += ParameterRow(QString::fromUtf8(value.name), value.entry, value.value);
+        }
+        return rows;
+    }
+    for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
+        const FieldRule& field = check.layout->fields[i];
+        rows += ParameterRow(captions.FieldLabel(field.edit), field.entry,
+                             i < check.values.size() ? check.values[i] : std::nullopt);
+    }
+    return rows;
+}
+
+QString SignatureSection(const DcfSignatureCheck& check, const QString& name,
                          const WindowCaptions& captions) {
-    QString html = "<h3>" + Escaped(tabName) + " — " +
-                   QString::fromStdString(EntryName(check.entry)) +
+    QString html = "<h3>" + Escaped(name) + " — " + QString::fromStdString(EntryName(check.entry)) +
                    "</h3><table cellpadding=\"3\">" +
                    HtmlRow({WindowText(Message::ReportParameter), WindowText(Message::ColumnObject),
                             WindowText(Message::ReportValue)},
-                           "th");
-    for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
-        const FieldRule& field = check.layout->fields[i];
-        const auto& value = i < check.values.size() ? check.values[i] : std::nullopt;
-        html += HtmlRow(
-            {captions.FieldLabel(field.edit), QString::fromStdString(EntryName(field.entry)),
-             value ? QString::fromStdString(HexText(*value)) : WindowText(Message::NoValue)});
-    }
+                           "th") +
+                   ParameterRows(check, captions);
     html += "</table><p>" + Escaped(WindowText(Message::ColumnStored)) + ": " +
             SignatureOrNoneText(check.stored) + " · " +
             Escaped(WindowText(Message::ColumnComputed)) + ": " +
@@ -109,15 +127,19 @@ QString Html(const DcfReportContent& content, const QString& checksum) {
                    StateSection(content) + FileSection(content, checksum);
     // The parameters as the window names them, in its language.
     const WindowCaptions captions;
-    for (std::size_t i = 0; i < content.checks->size(); ++i) {
-        html += SignatureSection((*content.checks)[i], content.tabNames[i], captions);
+    for (std::size_t i = 0; i < content.checks.size(); ++i) {
+        html += SignatureSection(content.checks[i], content.names[i], captions);
     }
     html += ConfigurationValidSection(content);
-    html += "<h3>" + Escaped(WindowText(Message::ReportWriteOrder)) + "</h3><ol>";
-    for (const QString& step : WriteOrder().split('\n')) {
-        html += "<li>" + Escaped(step) + "</li>";
+    // The order of writing is the sensor's own; another device's stack may want another.
+    if (content.profile == &SensorProfile()) {
+        html += "<h3>" + Escaped(WindowText(Message::ReportWriteOrder)) + "</h3><ol>";
+        for (const QString& step : WriteOrder().split('\n')) {
+            html += "<li>" + Escaped(step) + "</li>";
+        }
+        html += "</ol>";
     }
-    return html + "</ol>" + SignOffHtml();
+    return html + SignOffHtml();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DcfResultsDialog.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfDocument.h"
+#include "dcf/DcfProfile.h"
 
 #include <filesystem>
 #include <optional>
@@ -13,15 +14,17 @@ struct DcfReportContent {
     /// The file as read: its bytes, whose SHA-256 identifies it, and what it says of the device.
     const DcfDocument* document = nullptr;
     std::optional<int> nodeId;
-    const DcfChecks* checks = nullptr;
-    TabNames tabNames;
+    /// The profile the file was checked by, its checks, and what each is called.
+    const DcfProfile* profile = nullptr;
+    std::span<const DcfSignatureCheck> checks;
+    SignatureNames names;
 };
 
 /// Writes the record as a PDF (Qt's own writer, no printer needed), in the window's language: at
 /// the top whether it is valid for commissioning; the tool and its version, the file and its
 /// SHA-256, the device and its node, date and time with the zone; each signature with the
 /// parameters it covers, stored and computed value and verdict; the configuration valid flag; the
-/// order of writing to the device; and two blocks to sign by hand. Every page names the file, its
-/// SHA-256 and the page. The file is replaced whole or not at all; raises Exception when the PDF
-/// cannot be written.
+/// order of writing the sensor to the device; and two blocks to sign by hand. Every page names the
+/// file, its SHA-256 and the page. The file is replaced whole or not at all; raises Exception when
+/// the PDF cannot be written.
 void WriteDcfReport(const std::filesystem::path& pdf, const DcfReportContent& content);

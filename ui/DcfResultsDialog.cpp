@@ -52,7 +52,7 @@ QTableWidgetItem* Item(const QString& text) {
 }
 
 /// One sentence for each verdict that occurs, in the verdicts' order.
-QString NextSteps(const DcfChecks& checks) {
+QString NextSteps(std::span<const DcfSignatureCheck> checks) {
     QStringList steps;
     for (const DcfVerdict verdict :
          {DcfVerdict::Refused, DcfVerdict::Incomplete, DcfVerdict::Mismatch, DcfVerdict::Absent,
@@ -85,9 +85,21 @@ QString VerdictText(DcfVerdict verdict) {
     return {};
 }
 
+SignatureNames NamesOf(std::span<const DcfSignatureCheck> checks, const TabNames& tabNames) {
+    SignatureNames names;
+    for (const DcfSignatureCheck& check : checks) {
+        names.push_back(
+            check.layout != nullptr
+                ? tabNames[static_cast<std::size_t>(check.layout - SignatureLayouts.data())]
+                : "SRDO " + QString::number(check.entry.sub));
+    }
+    return names;
+}
+
 DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path& path,
-                                   const DcfChecks& checks, const TabNames& tabNames, bool canSign)
-    : QDialog(parent), tabNames_(tabNames), table_(new QTableWidget(this)),
+                                   std::span<const DcfSignatureCheck> checks, SignatureNames names,
+                                   bool canSign)
+    : QDialog(parent), names_(std::move(names)), table_(new QTableWidget(this)),
       next_(new QLabel(this)) {
     setWindowTitle(WindowText(Message::SummaryTitle));
     auto* layout = new QVBoxLayout(this);
@@ -111,13 +123,13 @@ DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path&
     resize(900, 320);
 }
 
-void DcfResultsDialog::ShowChecks(const DcfChecks& checks, bool canSign) {
+void DcfResultsDialog::ShowChecks(std::span<const DcfSignatureCheck> checks, bool canSign) {
     fillTable(checks);
     next_->setText(NextSteps(checks));
     sign_->setEnabled(canSign);
 }
 
-void DcfResultsDialog::fillTable(const DcfChecks& checks) {
+void DcfResultsDialog::fillTable(std::span<const DcfSignatureCheck> checks) {
     const QStringList columns{
         WindowText(Message::ColumnTab),     WindowText(Message::ColumnObject),
         WindowText(Message::ColumnStored),  WindowText(Message::ColumnComputed),
@@ -128,7 +140,7 @@ void DcfResultsDialog::fillTable(const DcfChecks& checks) {
     for (int row = 0; row < static_cast<int>(checks.size()); ++row) {
         const DcfSignatureCheck& check = checks[static_cast<std::size_t>(row)];
         const VerdictLook look = LookOf(check.verdict);
-        table_->setItem(row, 0, Item(tabNames_[static_cast<std::size_t>(row)]));
+        table_->setItem(row, 0, Item(names_[static_cast<std::size_t>(row)]));
         table_->setItem(row, 1, Item(QString::fromStdString(EntryName(check.entry))));
         table_->setItem(row, 2, Item(SignatureOrNoneText(check.stored)));
         table_->setItem(row, 3, Item(SignatureOrNoneText(check.computed)));

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <array>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -12,6 +14,12 @@ class QTableWidget;
 
 /// The names of the signatures' tabs as the window shows them, in the layouts' order.
 using TabNames = std::array<QString, kSignatureCount>;
+
+/// What each signature of a check is called where the window and the record show it.
+using SignatureNames = std::vector<QString>;
+
+/// The sensor's signatures by the tab that computes each, any other device's SRDOs as "SRDO n".
+SignatureNames NamesOf(std::span<const DcfSignatureCheck> checks, const TabNames& tabNames);
 
 /// What a configuration file's check came to, at a glance: each signature with its tab, object,
 /// stored and computed value, its verdict in a colour and icon of its own and the reason of a
@@ -21,14 +29,14 @@ class DcfResultsDialog : public QDialog {
 
 public:
     /// canSign: signing the file would write its signatures (the "Sign and save" button).
-    DcfResultsDialog(QWidget* parent, const std::filesystem::path& path, const DcfChecks& checks,
-                     const TabNames& tabNames, bool canSign);
+    DcfResultsDialog(QWidget* parent, const std::filesystem::path& path,
+                     std::span<const DcfSignatureCheck> checks, SignatureNames names, bool canSign);
 
     /// The results table, for a look from outside.
     const QTableWidget& Table() const { return *table_; }
 
     /// Shows a new check of the file, as after signing it.
-    void ShowChecks(const DcfChecks& checks, bool canSign);
+    void ShowChecks(std::span<const DcfSignatureCheck> checks, bool canSign);
 
 signals:
     /// "Sign and save" was chosen; the dialog stays open for the new results.
@@ -36,9 +44,9 @@ signals:
     void reportRequested();
 
 private:
-    void fillTable(const DcfChecks& checks);
+    void fillTable(std::span<const DcfSignatureCheck> checks);
 
-    TabNames tabNames_;
+    SignatureNames names_;
     QTableWidget* table_ = nullptr;
     QLabel* next_ = nullptr;
     QPushButton* sign_ = nullptr;

@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -48,7 +49,7 @@ TabNames TabNamesOf(const ConfigurationWindow& window) {
 }
 
 /// Signing would write signatures: none is refused or incomplete, and one differs or is missing.
-bool CanSign(const DcfChecks& checks) {
+bool CanSign(std::span<const DcfSignatureCheck> checks) {
     const auto blocked = [](const DcfSignatureCheck& check) {
         return check.verdict == DcfVerdict::Refused || check.verdict == DcfVerdict::Incomplete;
     };
@@ -59,9 +60,20 @@ bool CanSign(const DcfChecks& checks) {
     return std::ranges::none_of(checks, blocked) && std::ranges::any_of(checks, writable);
 }
 
-/// Whether every signature the text holds checks right.
-bool ChecksRight(const std::string& text) {
-    return SignaturesRight(CheckDcf(DcfDocument(text)));
+/// Whether every signature the text holds checks right by the profile.
+bool ChecksRight(const std::string& text, const DcfProfile& profile) {
+    return SignaturesRight(
+        profile.check(DcfDocument(text, profile.interest()), std::nullopt, WindowLanguage()));
+}
+
+/// Another device's file signed as kvx-crc-cli sign --profile signs it: the fields are the
+/// sensor's, and none of them goes into the file.
+DcfSigning SignedByProfile(const DcfDocument& document, const DcfProfile& profile) {
+    DcfSigning signing = SignDcf(document, std::nullopt, WindowLanguage(), profile);
+    if (signing.outcome == DcfSigning::Outcome::Refused) {
+        Fail(Message::NotWritten, QString::fromStdString(signing.message));
+    }
+    return signing;
 }
 
 /// The tab's values as its record takes them: the fields after their rules.
@@ -104,22 +116,40 @@ std::vector<LayoutValues> ConfiguredTabs(const FieldAccess& controls, const DcfD
     return tabs;
 }
 
-/// The parameters of every tab the file configures, one value per entry.
-std::vector<DcfEntryWrite> WindowWrites(ConfigurationWindow& window, const DcfDocument& document) {
+/// Leaves out the write of each entry whose fields all still show the default that replaced a value
+/// the device does not accept: that default is the window's, not the user's, and goes into the
+/// file only once the user has put a value of their own in the field.
+void LeaveOutResets(const ConfigurationWindow& window, std::span<const FieldRule* const> replaced,
+                    std::vector<DcfEntryWrite>& writes) {
+    std::erase_if(writes, [&](const DcfEntryWrite& write) {
+        const auto resetFor = [&](const FieldRule* field) { return field->entry == write.entry; };
+        const auto untouched = [&](const FieldRule* field) {
+            return !resetFor(field) || window.FieldMarked(field->edit);
+        };
+        return std::ranges::any_of(replaced, resetFor) && std::ranges::all_of(replaced, untouched);
+    });
+}
+
+/// The parameters of every tab the file configures, one value per entry, but for the defaults
+/// the window put in place of values the device does not accept.
+std::vector<DcfEntryWrite> WindowWrites(ConfigurationWindow& window, const DcfDocument& document,
+                                        std::span<const FieldRule* const> replaced) {
     const std::vector<LayoutValues> tabs = ConfiguredTabs(window.Fields(), document);
-    const DcfParameterWrites decided = ParameterWrites(tabs);
+    DcfParameterWrites decided = ParameterWrites(tabs);
     if (decided.conflict) {
         RefuseConflict(window, tabs, *decided.conflict);
     }
+    LeaveOutResets(window, replaced, decided.writes);
     return decided.writes;
 }
 
 /// The file with the window's parameters, signed as kvx-crc-cli sign signs it; the changes are
 /// those of both steps.
-DcfSigning SignedWithFields(ConfigurationWindow& window, const DcfDocument& document) {
+DcfSigning SignedWithFields(ConfigurationWindow& window, const DcfDocument& document,
+                            std::span<const FieldRule* const> replaced) {
     const std::optional<int> nodeId = DcfNodeId(document, std::nullopt);
-    DcfRewrite parameters =
-        RewriteEntries(document, WindowWrites(window, document), nodeId, WindowLanguage());
+    DcfRewrite parameters = RewriteEntries(document, WindowWrites(window, document, replaced),
+                                           nodeId, WindowLanguage());
     if (parameters.refusedEntry) {
         Fail(Message::NotWritten, QString::fromStdString(parameters.refusal));
     }
@@ -175,17 +205,19 @@ QString ChangeLine(const ConfigurationWindow& window, const DcfChange& change,
 /// Lists the changes, first apart those that replace a value the device does not accept by the
 /// field's default, so that no value the engineer never chose is signed unseen.
 bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
-               const std::vector<DcfChange>& changes, const std::vector<std::string>& replaced,
+               const std::vector<DcfChange>& changes, std::span<const FieldRule* const> replaced,
                std::optional<int> nodeId) {
     QStringList lines{WindowText(Message::ConfirmSave).arg(PathText(path))};
     QStringList others;
     for (const DcfChange& change : changes) {
-        (std::ranges::find(replaced, change.entry) != replaced.end() ? lines : others)
-            << ChangeLine(window, change, nodeId);
+        const bool wasRefused = std::ranges::any_of(replaced, [&](const FieldRule* field) {
+            return EntryName(field->entry) == change.entry;
+        });
+        (wasRefused ? lines : others) << ChangeLine(window, change, nodeId);
     }
     if (lines.size() > 1) {
         lines.insert(1, QString());
-        lines.insert(2, WindowText(Message::ReplacedByDefault));
+        lines.insert(2, WindowText(Message::RefusedValuesReplaced));
         if (!others.isEmpty()) {
             lines << QString() << WindowText(Message::OtherChanges);
         }
@@ -256,17 +288,44 @@ void DcfWindowFile::OpenInstead(const std::filesystem::path& path) {
 }
 
 void DcfWindowFile::Open(const std::filesystem::path& path) {
-    ReadConfiguration read = ReadConfigurationFile(path);
-    const DcfChecks checks = CheckDcf(read.document, std::nullopt, WindowLanguage());
+    ReadConfiguration read = ReadConfigurationFile(path, EveryProfileInterest());
+    // Each file is judged by its own device, as the network's check judges it.
+    profile_ = FittingProfile(read.document).profile;
     replaced_.clear();
-    for (const DcfSignatureCheck& check : checks) {
-        ShowFileValues(path, read.document, check);
+    if (OfTheSensor()) {
+        for (const DcfSignatureCheck& check :
+             CheckDcf(read.document, std::nullopt, WindowLanguage())) {
+            ShowFileValues(path, read.document, check);
+        }
+    } else {
+        ShowOtherDevice(path);
     }
     path_ = path;
     opened_.emplace(std::move(read.document));
     emit fileShown();
     CalculateCrc(window_.Fields());
-    ShowResults(checks);
+    ShowResults(Checks());
+}
+
+bool DcfWindowFile::OfTheSensor() const {
+    return profile_ == &SensorProfile();
+}
+
+std::vector<DcfSignatureCheck> DcfWindowFile::Checks() const {
+    return profile_->check(*opened_, std::nullopt, WindowLanguage());
+}
+
+void DcfWindowFile::ShowOtherDevice(const std::filesystem::path& path) {
+    const QString why = WindowText(Message::TabOfOtherDevice)
+                            .arg(PathText(path.filename()), QString::fromUtf8(profile_->name));
+    CalculationWindow& controls = window_.Fields();
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        window_.MarkTab(layout.tab, why);
+        for (const FieldRule& field : layout.fields) {
+            controls.SetEditText(field.edit, field.designText);
+            window_.MarkField(field.edit, QString());
+        }
+    }
 }
 
 void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfDocument& document,
@@ -291,18 +350,18 @@ void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfD
         window_.MarkField(field.edit,
                           !value || accepted ? QString() : NotTakenText(fileName, field, *value));
         if (value && !accepted) {
-            replaced_.push_back(EntryName(field.entry));
+            replaced_.push_back(&field);
         }
     }
 }
 
-void DcfWindowFile::ShowResults(const DcfChecks& checks) {
-    DcfResultsDialog dialog(&window_.DialogParent(), path_, checks, TabNamesOf(window_),
-                            CanSign(checks));
+void DcfWindowFile::ShowResults(const std::vector<DcfSignatureCheck>& checks) {
+    DcfResultsDialog dialog(&window_.DialogParent(), path_, checks,
+                            NamesOf(checks, TabNamesOf(window_)), CanSign(checks));
     connect(&dialog, &DcfResultsDialog::signRequested, &dialog, [this, &dialog] {
         ReportingExceptions([this, &dialog] {
             if (Save()) {
-                const DcfChecks now = CheckDcf(*opened_, std::nullopt, WindowLanguage());
+                const std::vector<DcfSignatureCheck> now = Checks();
                 dialog.ShowChecks(now, CanSign(now));
             }
         });
@@ -320,22 +379,23 @@ void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
     if (!opened_) {
         throw Exception(WindowText(Message::NoFileOpen).toStdString());
     }
-    const DcfChecks checks = CheckDcf(*opened_, std::nullopt, WindowLanguage());
-    WriteDcfReport(
-        pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), &checks, TabNamesOf(window_)});
+    const std::vector<DcfSignatureCheck> checks = Checks();
+    WriteDcfReport(pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), profile_, checks,
+                         NamesOf(checks, TabNamesOf(window_))});
 }
 
 bool DcfWindowFile::Save() {
     if (path_.empty()) {
         throw Exception(WindowText(Message::NoFileOpen).toStdString());
     }
-    const ReadConfiguration read = ReadConfigurationFile(path_);
-    const DcfSigning signing = SignedWithFields(window_, read.document);
+    const ReadConfiguration read = ReadConfigurationFile(path_, EveryProfileInterest());
+    const DcfSigning signing = OfTheSensor() ? SignedWithFields(window_, read.document, replaced_)
+                                             : SignedByProfile(read.document, *profile_);
     CalculationWindow& controls = window_.Fields();
     CalculateCrc(controls);
     if (signing.changes.empty()) {
         Inform(&window_.DialogParent(), WindowText(Message::NothingToSave));
-        opened_.emplace(std::string(read.document.Text()));
+        opened_.emplace(std::string(read.document.Text()), EveryProfileInterest());
         emit fileShown();
         return true;
     }
@@ -357,25 +417,27 @@ bool DcfWindowFile::Save() {
         throw Exception(
             WindowText(text).arg(PathText(path_), FileProblemText(problem)).toStdString());
     }
-    opened_.emplace(signing.text.Joined());
+    opened_.emplace(signing.text.Joined(), EveryProfileInterest());
     emit fileShown();
     Inform(&window_.DialogParent(),
-           WindowText(ChecksRight(signing.text.Joined()) ? Message::SavedAndChecked
-                                                         : Message::SavedNotAllRight)
+           WindowText(ChecksRight(signing.text.Joined(), *profile_) ? Message::SavedAndChecked
+                                                                    : Message::SavedNotAllRight)
                .arg(PathText(path_)));
     return true;
 }
 
 bool DcfWindowFile::HasUnsavedEdits() const {
-    if (!opened_) {
+    // The fields are the sensor's: another device's file holds none of them.
+    if (!opened_ || !OfTheSensor()) {
         return false;
     }
     CalculationWindow& controls = window_.Fields();
     const std::vector<LayoutValues> tabs = ConfiguredTabs(controls, *opened_);
-    const DcfParameterWrites decided = ParameterWrites(tabs);
+    DcfParameterWrites decided = ParameterWrites(tabs);
     if (decided.conflict) {
         return true;
     }
+    LeaveOutResets(window_, replaced_, decided.writes);
     const DcfRewrite rewrite =
         RewriteEntries(*opened_, decided.writes, DcfNodeId(*opened_, std::nullopt));
     return rewrite.refusedEntry || !rewrite.changes.empty();

@@ -2,6 +2,8 @@
 
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfDocument.h"
+#include "dcf/DcfProfile.h"
+#include "signature/FieldRule.h"
 
 #include <QObject>
 #include <filesystem>
@@ -58,13 +60,22 @@ private:
     /// does not accept and the tab where the file does not configure it.
     void ShowFileValues(const std::filesystem::path& path, const DcfDocument& document,
                         const DcfSignatureCheck& check);
+    /// Another device's file: the sensor's tabs configure none of it, and are dimmed saying so.
+    void ShowOtherDevice(const std::filesystem::path& path);
     /// The results of a check, with signing and a report at hand.
-    void ShowResults(const DcfChecks& checks);
+    void ShowResults(const std::vector<DcfSignatureCheck>& checks);
+    /// Whether the open file is the sensor's, whose parameters the fields show.
+    bool OfTheSensor() const;
+    /// The open file's signatures, checked by its profile.
+    std::vector<DcfSignatureCheck> Checks() const;
 
     ConfigurationWindow& window_;
     std::filesystem::path path_;
     /// The file's text as opened or last saved, against which edits count.
     std::optional<DcfDocument> opened_;
-    /// Entries whose value in the file the device does not accept: their fields show the default.
-    std::vector<std::string> replaced_;
+    /// The profile the open file shows evidence of.
+    const DcfProfile* profile_ = &SensorProfile();
+    /// The fields whose value in the file the device does not accept: they show the default, which
+    /// is no edit of the user's until the user edits the field.
+    std::vector<const FieldRule*> replaced_;
 };

@@ -30,10 +30,14 @@ template <typename Control> Control* Find(const TForm1& form, std::string_view n
     return control;
 }
 
+/// The property that says a field is marked.
+constexpr const char* kMarked = "kvxMarked";
+
 /// A palette with nothing set takes the window's again.
 void Unmark(QLineEdit* edit) {
     edit->setToolTip(QString());
     edit->setPalette(QPalette());
+    edit->setProperty(kMarked, false);
 }
 
 } // namespace
@@ -112,11 +116,16 @@ void Form1Controls::MarkField(std::string_view editName, const QString& why) {
         return;
     }
     edit->setToolTip(why);
+    edit->setProperty(kMarked, true);
     QPalette marked = edit->palette();
     marked.setColor(QPalette::Base, QColor(kMarkedFieldColour));
     edit->setPalette(marked);
     QObject::connect(
         edit, &QLineEdit::textEdited, edit, [edit] { Unmark(edit); }, Qt::SingleShotConnection);
+}
+
+bool Form1Controls::FieldMarked(std::string_view editName) const {
+    return Find<QLineEdit>(form_, editName)->property(kMarked).toBool();
 }
 
 void Form1Controls::MarkTab(int tab, const QString& why) {

@@ -28,6 +28,7 @@ public:
     QString TabName(int tab) const override;
     QWidget& DialogParent() override;
     void MarkField(std::string_view editName, const QString& why) override;
+    bool FieldMarked(std::string_view editName) const override;
     void MarkTab(int tab, const QString& why) override;
 
 private:

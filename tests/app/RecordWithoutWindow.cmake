@@ -1,6 +1,7 @@
 # kvx-crc --record where no window system can be reached: the record of a right file is written
-# and reads back as one (exit 0); a missing file says why in one line (exit 2).
-set(pdf ${WORK}/record.pdf)
+# and reads back as one (exit 0), with SHOWS in it where given; a missing file says why in one line
+# (exit 2). NAME names the record, so that cases may run side by side.
+set(pdf ${WORK}/${NAME}.pdf)
 file(REMOVE ${pdf})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
@@ -10,7 +11,8 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "exit status ${status}, expected 0\nstderr: ${err}")
 endif()
 execute_process(COMMAND pdftotext ${pdf} - OUTPUT_VARIABLE text RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT text MATCHES "Commissioning record.*All signatures right")
+if(NOT status EQUAL 0 OR NOT text MATCHES "Commissioning record.*All signatures right"
+   OR (DEFINED SHOWS AND NOT text MATCHES "${SHOWS}"))
     message(FATAL_ERROR "the record reads:\n${text}")
 endif()
 execute_process(

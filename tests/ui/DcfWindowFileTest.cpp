@@ -572,9 +572,10 @@ TEST_F(DcfWindowTest, CtrlS_NodeIdFormulaStaysAFormula) {
     EXPECT_EQ(CheckDcf(DcfDocument(after))[0].verdict, DcfVerdict::Ok);
 }
 
-/// A value of the file that the device does not accept shows as the field's default on every tab,
-/// and saving lists it apart and first, so that nothing the engineer never chose is signed unseen.
-TEST_F(DcfWindowTest, RefusedValueInTheFile_ShownResetAndListedApartOnSave) {
+/// A value of the file that the device does not accept shows as the field's default, which is the
+/// window's and not an edit: it asks for no save and is never written unless the user edits the
+/// field. Saving other edits is refused while the file holds a value the device refuses.
+TEST_F(DcfWindowTest, RefusedValueInTheFile_NotAnEditUntilTheUserEditsTheField) {
     std::string text = ReadText(dcf);
     const std::string cobId = "PDOMapping=0\r\nParameterValue=0x111";
     text.replace(text.find(cobId), cobId.size(), "PDOMapping=0\r\nParameterValue=0x110");
@@ -582,23 +583,33 @@ TEST_F(DcfWindowTest, RefusedValueInTheFile_ShownResetAndListedApartOnSave) {
     Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     EXPECT_EQ(window->PageControl1->currentIndex(), kSrdo1Tab);
     EXPECT_EQ(window->Edit23->text(), "0x111");
+    EXPECT_FALSE(window->ConfigurationFile->HasUnsavedEdits());
 
     TypeInto(window->Edit2, "0x32");
+    const ShownErrorBox box =
+        CatchErrorBox([this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
+    EXPECT_TRUE(box.text.contains("1302sub5")) << box.text.toStdString();
+    EXPECT_EQ(ReadText(dcf), text);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    TypeInto(window->Edit23, "0x111");
     const QStringList texts = Answering({Press(QMessageBox::No)}, [this] {
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     });
     ASSERT_EQ(texts.size(), 1);
     const QStringList lines = texts[0].split('\n');
     ASSERT_GE(lines.size(), 6);
-    EXPECT_EQ(lines[2], "Not accepted by the device, replaced by the field's default:");
+    EXPECT_EQ(lines[2], "Not accepted by the device, replaced by the value you put in the field:");
     EXPECT_EQ(lines[3],
               window->PageControl1->tabText(kSrdo2Tab).trimmed() + ": 1302sub5: 0x110 → 0x111");
     EXPECT_EQ(lines[5], "Other changes:");
     EXPECT_FALSE(lines.mid(6).join('\n').contains("1302sub5"));
+    EXPECT_EQ(ReadText(dcf), text);
 }
 
-/// Where the only change is a refused value set back to its default (the file's signature was made
-/// over the default), the confirmation lists it with no empty heading for other changes.
+/// Where the only change is a refused value the user replaced, the confirmation lists it with no
+/// empty heading for other changes.
 TEST_F(DcfWindowTest, OnlyARefusedValueReplaced_NoEmptyHeading) {
     std::string text = ReadText(dcf);
     const std::string cobId = "PDOMapping=0\r\nParameterValue=0x111";
@@ -606,18 +617,20 @@ TEST_F(DcfWindowTest, OnlyARefusedValueReplaced_NoEmptyHeading) {
     std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
     Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
 
+    TypeInto(window->Edit23, "0x111");
     const QStringList texts = Answering({Press(QMessageBox::No)}, [this] {
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     });
     ASSERT_EQ(texts.size(), 1);
     const QStringList lines = texts[0].split('\n');
     ASSERT_EQ(lines.size(), 4) << texts[0].toStdString();
-    EXPECT_EQ(lines[2], "Not accepted by the device, replaced by the field's default:");
+    EXPECT_EQ(lines[2], "Not accepted by the device, replaced by the value you put in the field:");
     EXPECT_TRUE(lines[3].endsWith("1302sub5: 0x110 → 0x111"));
 }
 
-/// A second file shows only its own values: every field it does not give shows what it shows when
-/// the window opens, and a tab it does not configure is dimmed with a tooltip saying so.
+/// A second file shows only its own values: another device's file (its SRDOs judged by the rules
+/// of every CANopen Safety device) configures none of the sensor's tabs, which are dimmed with a
+/// tooltip saying so and show what they show when the window opens.
 TEST_F(DcfWindowTest, SecondFile_FieldsItDoesNotGiveStartOver) {
     Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     Answering({Dismiss}, [this] {
@@ -625,21 +638,46 @@ TEST_F(DcfWindowTest, SecondFile_FieldsItDoesNotGiveStartOver) {
     });
     QTabBar* tabs = window->PageControl1->tabBar();
     for (const SignatureLayout& layout : SignatureLayouts) {
-        const bool configured = layout.tab == kSrdo2Tab;
         SCOPED_TRACE(tabs->tabText(layout.tab).toStdString());
-        EXPECT_EQ(tabs->tabToolTip(layout.tab).isEmpty(), configured);
-        EXPECT_EQ(tabs->tabTextColor(layout.tab).isValid(), !configured);
+        EXPECT_TRUE(tabs->tabToolTip(layout.tab).contains("another device's file (profile cia304)"))
+            << tabs->tabToolTip(layout.tab).toStdString();
+        EXPECT_TRUE(tabs->tabTextColor(layout.tab).isValid());
         for (const FieldRule& field : layout.fields) {
             const QString text =
                 window->findChild<QLineEdit*>(QString::fromUtf8(field.edit))->text();
-            if (!configured) {
-                EXPECT_EQ(text, ToQString(field.designText)) << field.edit;
-            }
+            EXPECT_EQ(text, ToQString(field.designText)) << field.edit;
         }
     }
     Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     EXPECT_TRUE(tabs->tabToolTip(kSrdo1Tab).isEmpty());
     ExpectFileShown();
+}
+
+/// A CiA 304 device's file that the network's check calls right is right in the window too: its
+/// SRDOs by their own rules, nothing of the sensor's defaults offered for saving or written.
+TEST_F(DcfWindowTest, OtherDevicesFile_JudgedByItsOwnDeviceAndNeverGivenTheSensorsFields) {
+    const std::filesystem::path brake = dcf.parent_path() / "brake-node20.dcf";
+    std::filesystem::copy_file(KVX_TEST_DATA_DIR "/network/brake-node20.dcf", brake);
+    const std::string before = ReadText(brake);
+    const QStringList texts = Answering({Dismiss}, [&] { window->ConfigurationFile->Open(brake); });
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "SRDO 1 | 13FFsub1 | 0xDBC7 | 0xDBC7 | ok | ") << texts[0].toStdString();
+    EXPECT_FALSE(window->ConfigurationFile->HasUnsavedEdits());
+
+    TypeInto(window->Edit2, "0x32");
+    EXPECT_FALSE(window->ConfigurationFile->HasUnsavedEdits());
+    const QStringList saved = Answering(
+        {Dismiss}, [this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(ReadText(brake), before);
+
+    const std::filesystem::path pdf = dcf.parent_path() / "brake.pdf";
+    window->ConfigurationFile->SaveReport(pdf);
+    const QString record = PdfText(pdf);
+    for (const QString& expected : {QString("All signatures right"), QString("SRDO 1"),
+                                    QString("1301sub5"), QString("cob-id1"), QString("0x141")}) {
+        EXPECT_TRUE(record.contains(expected)) << expected.toStdString();
+    }
 }
 
 /// A value the device does not accept shows the field's reset text, marked by a colour and a

@@ -45,18 +45,20 @@ void PhotographResults(TForm1& window, const std::filesystem::path& file, const 
     const FileBytes bytes = ReadDcfFile(file);
     const DcfDocument document(bytes.bytes);
     const DcfChecks checks = CheckDcf(document, std::nullopt, LanguageOf(LanguageIndex));
-    TabNames names;
+    TabNames tabs;
     for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
-        names[i] = window.PageControl1->tabText(SignatureLayouts[i].tab).trimmed();
+        tabs[i] = window.PageControl1->tabText(SignatureLayouts[i].tab).trimmed();
     }
+    const SignatureNames names = NamesOf(checks, tabs);
     DcfResultsDialog results(&window, file, checks, names, true);
     results.show();
     if (QTest::qWaitForWindowExposed(&results)) {
         QTest::qWait(100);
         results.grab().save(QDir(folder).filePath("results-" + language + ".png"));
     }
-    WriteDcfReport(QDir(folder).filePath("report-" + language + ".pdf").toStdU16String(),
-                   {file, &document, DcfNodeId(document, std::nullopt), &checks, names});
+    WriteDcfReport(
+        QDir(folder).filePath("report-" + language + ".pdf").toStdU16String(),
+        {file, &document, DcfNodeId(document, std::nullopt), &SensorProfile(), checks, names});
 }
 
 } // namespace
