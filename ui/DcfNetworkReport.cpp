@@ -3,20 +3,40 @@
 #include "RecordPdf.h"
 #include "WindowTexts.h"
 #include "dcf/DcfEntries.h"
+#include "signature/NumberText.h"
 
 namespace {
 
 /// Starts a page of its own in the record.
 constexpr const char* kNewPage = "<div style=\"page-break-before:always\"></div>";
 
+QString StateText(const DcfNetworkContent& network) {
+    return network.Valid() ? WindowText(Message::NetworkAllRight)
+                           : WindowText(Message::NetworkNotValid)
+                                 .arg(network.Faults())
+                                 .arg(network.FilesNotRight());
+}
+
 QString StateSection(const DcfNetworkContent& network) {
-    const bool valid = network.Valid();
-    const QString text = valid ? WindowText(Message::NetworkAllRight)
-                               : WindowText(Message::NetworkNotValid)
-                                     .arg(network.Faults())
-                                     .arg(network.FilesNotRight());
     return QString("<p style=\"color:%1; font-weight:bold\">%2</p>")
-        .arg(valid ? "#1B7F3B" : "#B00020", Escaped(text));
+        .arg(network.Valid() ? "#1B7F3B" : "#B00020", Escaped(StateText(network)));
+}
+
+/// The node's verdict for page 1: its signatures right, or those that are not.
+QString NodeVerdict(const NetworkNode& node) {
+    QStringList wrong;
+    for (const DcfSignatureCheck& check : node.checks) {
+        if (!SignatureRight(check)) {
+            wrong << QString::fromStdString(check.name) + " " + VerdictText(check.verdict);
+        }
+    }
+    return wrong.isEmpty() ? WindowText(Message::VerdictOk) : wrong.join(", ");
+}
+
+/// 13FEh as the node's file gives it.
+QString ConfigurationValidText(const NetworkNode& node) {
+    const std::optional<std::int64_t>& value = node.configurationValid.value;
+    return value ? QString::fromStdString(HexText(*value, 2)) : WindowText(Message::NoValue);
 }
 
 QString NetworkPage(const DcfNetworkContent& network) {
@@ -28,19 +48,21 @@ QString NetworkPage(const DcfNetworkContent& network) {
         "</table><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">" +
         HtmlRow({WindowText(Message::ColumnNodeId), WindowText(Message::ColumnFile),
                  WindowText(Message::ColumnProfile), WindowText(Message::ColumnSends),
-                 WindowText(Message::ColumnReceives)},
+                 WindowText(Message::ColumnReceives), WindowText(Message::ColumnVerdict),
+                 QString::fromStdString(EntryName(Srdo::kConfigurationValidEntry))},
                 "th");
     for (const NetworkNode& node : network.nodes) {
         html += HtmlRow({node.nodeId ? QString::number(*node.nodeId) : "?",
                          QString::fromStdString(node.file), QString::fromUtf8(node.profile->name),
                          SrdoNumbersQText(node, Srdo::kTransmit),
-                         SrdoNumbersQText(node, Srdo::kReceive)});
+                         SrdoNumbersQText(node, Srdo::kReceive), NodeVerdict(node),
+                         ConfigurationValidText(node)});
     }
     html += "</table><h3>" + Escaped(WindowText(Message::NetworkFindings)) + "</h3><ul>";
     for (const QString& line : NetworkFindingLines(network)) {
         html += "<li>" + Escaped(line) + "</li>";
     }
-    return html + "</ul>" + SignOffHtml();
+    return html + "</ul>" + SignOffHtml(network.Valid() ? QString() : StateText(network));
 }
 
 QString NodePage(const DcfNetworkContent& network, std::size_t at) {
@@ -74,5 +96,5 @@ void WriteDcfNetworkReport(const std::filesystem::path& pdf, const DcfNetworkCon
     const QString nodes = WindowText(Message::NetworkNodes).arg(network.nodes.size());
     WriteRecordPdf(pdf, html,
                    WindowText(Message::NetworkReportTitle) + " — " + nodes + " — " + kRecordTool,
-                   WindowText(Message::NetworkTitle) + " · " + nodes);
+                   WindowText(Message::NetworkTitle) + " · " + nodes, network.Valid());
 }

@@ -28,8 +28,8 @@
 
 namespace {
 
-/// Every signature right, in green; else, in red, which are not.
-QString StateSection(const DcfReportContent& content) {
+/// That every signature is right; else which are not.
+QString StateText(const DcfReportContent& content) {
     QStringList wrong;
     for (std::size_t i = 0; i < content.checks.size(); ++i) {
         const DcfSignatureCheck& check = content.checks[i];
@@ -37,11 +37,33 @@ QString StateSection(const DcfReportContent& content) {
             wrong << content.names[i] + " " + VerdictText(check.verdict);
         }
     }
+    return wrong.isEmpty() ? WindowText(Message::ReportAllRight)
+                           : WindowText(Message::ReportNotValid).arg(wrong.join(", "));
+}
+
+/// What to do about each verdict that keeps the record from being valid: signing mends a
+/// mismatch once the parameters are the intended ones, never a refused or missing value.
+QString AdviceHtml(std::span<const DcfSignatureCheck> checks) {
+    const std::pair<DcfVerdict, Message> advice[] = {
+        {DcfVerdict::Refused, Message::ReportAdviceRefused},
+        {DcfVerdict::Incomplete, Message::ReportAdviceIncomplete},
+        {DcfVerdict::Mismatch, Message::ReportAdviceMismatch}};
+    QString html;
+    for (const auto& [verdict, text] : advice) {
+        if (std::ranges::any_of(checks,
+                                [&](const auto& check) { return check.verdict == verdict; })) {
+            html += "<li>" + Escaped(WindowText(text)) + "</li>";
+        }
+    }
+    return html.isEmpty() ? html : "<ul>" + html + "</ul>";
+}
+
+/// Every signature right, in green; else, in red, which are not, and what to do about them.
+QString StateSection(const DcfReportContent& content) {
     const bool valid = SignaturesRight(content.checks);
-    const QString text = valid ? WindowText(Message::ReportAllRight)
-                               : WindowText(Message::ReportNotValid).arg(wrong.join(", "));
     return QString("<p style=\"color:%1; font-weight:bold\">%2</p>")
-        .arg(valid ? "#1B7F3B" : "#B00020", Escaped(text));
+               .arg(valid ? "#1B7F3B" : "#B00020", Escaped(StateText(content))) +
+           AdviceHtml(content.checks);
 }
 
 QString FileSection(const DcfReportContent& content, const QString& checksum) {
@@ -139,7 +161,7 @@ QString Html(const DcfReportContent& content, const QString& checksum) {
         }
         html += "</ol>";
     }
-    return html + SignOffHtml();
+    return html + SignOffHtml(SignaturesRight(content.checks) ? QString() : StateText(content));
 }
 
 } // namespace
@@ -150,5 +172,6 @@ void WriteDcfReport(const std::filesystem::path& pdf, const DcfReportContent& co
     const QString checksum = Checksum(content.document->Text());
     WriteRecordPdf(pdf, Html(content, checksum),
                    WindowText(Message::ReportTitle) + " — " + fileName + " — " + kRecordTool,
-                   fileName + " · SHA-256 " + checksum.left(16) + "…");
+                   fileName + " · SHA-256 " + checksum.left(16) + "…",
+                   SignaturesRight(content.checks));
 }

@@ -52,17 +52,37 @@ void KeepSignOffWithTheText(QTextDocument& document) {
     cursor.setBlockFormat(format);
 }
 
-/// "axis2.dcf · SHA-256 1f2e3d4c…" above the text, "Page 1 of 2" below it.
-void DrawHeadAndFoot(QPainter& painter, const QRectF& page, double margin, const QString& head,
+/// What every page of a record says above and below its text.
+struct PageFrame {
+    /// "axis2.dcf · SHA-256 1f2e3d4c…"
+    QString head;
+    /// Above the head, in red, where the record is not valid.
+    QString banner;
+};
+
+/// The banner and head above the text, "Page 1 of 2" below it.
+void DrawHeadAndFoot(QPainter& painter, const QRectF& page, double margin, const PageFrame& frame,
                      const QString& foot) {
+    if (!frame.banner.isEmpty()) {
+        painter.save();
+        painter.setPen(QColor(0xB0, 0x00, 0x20));
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        // The line above the head's.
+        const double above = margin / 2 - painter.fontMetrics().height();
+        painter.drawText(QRectF(page.left(), page.top(), page.width(), above),
+                         Qt::AlignLeft | Qt::AlignBottom, frame.banner);
+        painter.restore();
+    }
     painter.drawText(QRectF(page.left(), page.top(), page.width(), margin / 2),
-                     Qt::AlignLeft | Qt::AlignBottom, head);
+                     Qt::AlignLeft | Qt::AlignBottom, frame.head);
     painter.drawText(QRectF(page.left(), page.bottom() - margin / 2, page.width(), margin / 2),
                      Qt::AlignRight | Qt::AlignTop, foot);
 }
 
 /// The document page by page, each with head above it and its number below it.
-void PrintPages(QPdfWriter& writer, QTextDocument& document, const QString& head) {
+void PrintPages(QPdfWriter& writer, QTextDocument& document, const PageFrame& frame) {
     QPainter painter(&writer);
     const double margin = kMarginCentimetres / 2.54 * writer.resolution();
     const QRectF page(0, 0, writer.width(), writer.height());
@@ -79,12 +99,12 @@ void PrintPages(QPdfWriter& writer, QTextDocument& document, const QString& head
         painter.translate(0, margin - index * height);
         document.drawContents(&painter, QRectF(0, index * height, page.width(), height));
         painter.restore();
-        DrawHeadAndFoot(painter, page, margin, head,
+        DrawHeadAndFoot(painter, page, margin, frame,
                         WindowText(Message::ReportPage).arg(index + 1).arg(pages));
     }
 }
 
-QByteArray Pdf(const QString& html, const QString& title, const QString& head) {
+QByteArray Pdf(const QString& html, const QString& title, const PageFrame& frame) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -96,7 +116,7 @@ QByteArray Pdf(const QString& html, const QString& title, const QString& head) {
         writer.setTitle(title);
         QTextDocument document;
         document.setHtml(html);
-        PrintPages(writer, document, head);
+        PrintPages(writer, document, frame);
     }
     return bytes;
 }
@@ -148,7 +168,11 @@ QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& docu
                     nodeId ? QString::number(*nodeId) : WindowText(Message::NoValue)});
 }
 
-QString SignOffHtml() {
+QString SignOffHtml(const QString& notValid) {
+    if (!notValid.isEmpty()) {
+        return "<h3>" + Escaped(WindowText(Message::ReportNotToBeSigned)) +
+               "</h3><p style=\"color:#B00020\">" + Escaped(notValid) + "</p>";
+    }
     QString html;
     for (const Message who : {Message::ReportPreparedBy, Message::ReportCheckedBy}) {
         html += "<h3>" + Escaped(WindowText(who)) + "</h3>" +
@@ -182,8 +206,9 @@ void SaveRecordChosen(QWidget& parent, const QString& suggestedName,
 }
 
 void WriteRecordPdf(const std::filesystem::path& pdf, const QString& html, const QString& title,
-                    const QString& head) {
-    const QByteArray bytes = Pdf(html, title, head);
+                    const QString& head, bool valid) {
+    const QByteArray bytes =
+        Pdf(html, title, {head, valid ? QString() : WindowText(Message::ReportBanner)});
     const FileProblem problem = WriteDcfOutput(
         pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
         kNewDcfPermissions);

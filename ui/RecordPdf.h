@@ -31,8 +31,9 @@ QString TimeWithZone(const QDateTime& time);
 QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& document,
                       const QString& checksum, std::optional<int> nodeId);
 
-/// The two blocks to sign by hand, "Prepared by" and "Checked by", each with its lines.
-QString SignOffHtml();
+/// The two blocks to sign by hand, "Prepared by" and "Checked by", each with its lines; for a
+/// record that is not valid (notValid names why), that reason in their place: nobody is to sign it.
+QString SignOffHtml(const QString& notValid = QString());
 
 /// Asks where a record goes (a PDF, suggested under the name where one is given), has write
 /// write it there and says where, in a box with the parent's title; nothing when the user
@@ -42,7 +43,8 @@ void SaveRecordChosen(QWidget& parent, const QString& suggestedName,
 
 /// Writes the HTML as an A4 PDF (Qt's own writer, no printer needed) with the title in its
 /// properties, head above every page and "Page x of y" below it; the sign-off blocks never start
-/// a page alone. The file is replaced whole or not at all; raises Exception when it cannot be
-/// written.
+/// a page alone. A record that is not valid says so in red above the head of every page, so that
+/// no page of it passes for a valid one. The file is replaced whole or not at all; raises Exception
+/// when it cannot be written.
 void WriteRecordPdf(const std::filesystem::path& pdf, const QString& html, const QString& title,
-                    const QString& head);
+                    const QString& head, bool valid);

@@ -328,13 +328,27 @@ TEST_F(DcfWindowTest, Report_NotSignedYet_SaysItIsNotValidInTheWindowsLanguage) 
     window->ConfigurationFile->SaveReport(pdf);
     EXPECT_TRUE(PdfText(pdf, 1).contains(
         "Not valid for commissioning: Safety position - 61FF/01 mismatch"));
+    // Every page says it, none of it can be signed, and the advice fits the verdict.
+    const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains("NOT VALID FOR COMMISSIONING – DO NOT SIGN"))
+            << page.toStdString();
+    }
+    const QString english = pages.join('\n');
+    EXPECT_TRUE(
+        english.contains("mismatch: check that the parameters above are the ones intended"));
+    EXPECT_FALSE(english.contains("signing cannot help"));
+    EXPECT_TRUE(english.contains("Not to be signed"));
+    EXPECT_FALSE(english.contains("Prepared by"));
 
     window->ComboBox1->setCurrentIndex(0);
     window->ComboBox1Change(window->ComboBox1);
     window->ConfigurationFile->SaveReport(pdf);
     const QString german = PdfText(pdf);
-    for (const char* expected : {"Inbetriebnahmeprotokoll", "Nicht gültig für die Inbetriebnahme",
-                                 "Geprüft von", "Seite 1 von", "Informationsrichtung"}) {
+    for (const char* expected :
+         {"Inbetriebnahmeprotokoll", "Nicht gültig für die Inbetriebnahme", "NICHT UNTERSCHREIBEN",
+          "Nicht zu unterschreiben", "Seite 1 von", "Informationsrichtung"}) {
         EXPECT_TRUE(german.contains(QString::fromUtf8(expected))) << expected;
     }
 }
@@ -486,6 +500,11 @@ TEST_F(DcfWindowTest, DropNetworkFolder_SummaryAndRecordOfEveryNode) {
     const QString record = PdfText(pdf);
     EXPECT_TRUE(record.contains("Commissioning record of the safety network"));
     EXPECT_TRUE(record.contains("no fault in the network: the record is valid"));
+    EXPECT_FALSE(record.contains("NOT VALID"));
+    EXPECT_TRUE(record.contains("Prepared by"));
+    // Page 1, the one that is signed: each node's verdict and 13FEh.
+    EXPECT_TRUE(PdfText(pdf, 1).contains("13FEsub0")) << PdfText(pdf, 1).toStdString();
+    EXPECT_TRUE(PdfText(pdf, 1).contains("0xA5"));
     const QString properties = PdfTool("pdfinfo", {QString::fromStdString(pdf.string())});
     const QRegularExpressionMatch pages = QRegularExpression("Pages: +(\\d+)").match(properties);
     ASSERT_TRUE(pages.hasMatch()) << properties.toStdString();
