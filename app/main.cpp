@@ -14,23 +14,29 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: kvx-crc [FILE]\n"
-    "       kvx-crc --record FILE -o RECORD.pdf\n"
+    "usage: kvx-crc [FILE|FOLDER...]\n"
+    "       kvx-crc --record FILE|FOLDER... -o RECORD.pdf\n"
     "\n"
     "Opens the window that computes the CANopen Safety configuration signatures of the KVX\n"
-    "sensor. FILE, a device configuration file (.dcf or .eds), is opened in it at once.\n"
+    "sensor. FILE, a device configuration file (.dcf or .eds), is opened in it at once; several\n"
+    "files, or a folder of them, are checked as a safety network.\n"
     "\n"
     "In the window: Ctrl+O opens a device configuration file, Ctrl+S saves the fields and their\n"
     "signatures into it, Ctrl+P prints, Ctrl+Tab and Ctrl+Shift+Tab turn the pages.\n"
-    "--record writes FILE's commissioning record without a window, in the window's language, as\n"
-    "Save report... does; exit status 1 when a signature is not right, 2 when it cannot.\n"
+    "--record writes the commissioning record of FILE, or of the network, without a window, in\n"
+    "the window's language, as Save report... does; exit status 1 when it is not valid for\n"
+    "commissioning, 2 when it cannot be written.\n"
     "The command line without a window: kvx-crc-cli --help\n";
 
 /// --help and --version answer on stdout without a window; true when one of them was given.
@@ -56,14 +62,19 @@ void ToolkitErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString&
     }
 }
 
-/// kvx-crc --record FILE -o RECORD.pdf: the record on a platform that needs no screen.
-int WriteRecord(const char* program, const char* dcf, const char* pdf) {
+/// The paths the arguments name, in the system's own encoding of file names.
+std::vector<std::filesystem::path> Paths(std::span<char*> arguments) {
+    return {arguments.begin(), arguments.end()};
+}
+
+/// kvx-crc --record FILE... -o RECORD.pdf: the record on a platform that needs no screen.
+int WriteRecord(const char* program, std::span<char*> operands, const char* pdf) {
     qInstallMessageHandler(ToolkitErrorsOnly);
     ToolkitArguments qtArguments(program, std::string("offscreen"));
     const QGuiApplication application(qtArguments.Count(), qtArguments.Values());
     LanguageIndex = ValidLanguageIndex(ReadSettingsFile(SettingsFilePath()).languageIndex);
     try {
-        return WriteDcfRecordOfFile(dcf, pdf) ? 0 : 1;
+        return WriteDcfRecordOf(Paths(operands), pdf) ? 0 : 1;
     } catch (const Exception& error) {
         // The message quotes a file name, which may hold anything.
         std::fprintf(stderr, "kvx-crc: %s\n", EscapedText(error.Message()).c_str());
@@ -71,15 +82,25 @@ int WriteRecord(const char* program, const char* dcf, const char* pdf) {
     }
 }
 
+/// --record, at least one operand, then -o and the record's path, last.
 bool IsRecordRequest(int argc, char* argv[]) {
-    return argc == 5 && std::strcmp(argv[1], "--record") == 0 && std::strcmp(argv[3], "-o") == 0;
+    return argc >= 5 && std::strcmp(argv[1], "--record") == 0 &&
+           std::strcmp(argv[argc - 2], "-o") == 0;
+}
+
+/// The operands of a start with files: every argument, where none is an option.
+std::span<char*> FileOperands(int argc, char* argv[]) {
+    const std::span<char*> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+    const bool options = std::ranges::any_of(arguments, [](const char* a) { return a[0] == '-'; });
+    return options ? std::span<char*>() : arguments;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (IsRecordRequest(argc, argv)) {
-        return WriteRecord(argv[0], argv[2], argv[4]);
+        return WriteRecord(argv[0], std::span<char*>(argv + 2, static_cast<std::size_t>(argc - 4)),
+                           argv[argc - 1]);
     }
     if (AnsweredWithoutWindow(argc, argv)) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 3;
@@ -92,14 +113,12 @@ int main(int argc, char* argv[]) {
         const StartFailureReport startFailure;
         application.emplace(qtArguments.Count(), qtArguments.Values());
     }
-    // One argument names a device configuration file to open, as a file manager passes it.
-    const char* file = argc == 2 && argv[1][0] != '-' ? argv[1] : nullptr;
-    ReportingExceptions([file] {
+    // The arguments name device configuration files to open, as a file manager passes them.
+    const std::span<char*> operands = FileOperands(argc, argv);
+    ReportingExceptions([operands] {
         const std::unique_ptr<TForm1> window = CreateForm1();
         window->show();
-        if (file != nullptr) {
-            ReportingExceptions([&] { window->ConfigurationFile->Open(file); });
-        }
+        ReportingExceptions([&] { window->ConfigurationFile->OpenOperands(Paths(operands)); });
         QApplication::exec();
     });
     return 0;

@@ -126,6 +126,12 @@ NetworkFileList NetworkFiles(std::span<const std::filesystem::path> operands) {
     return list;
 }
 
+bool IsNetwork(std::span<const std::filesystem::path> operands) {
+    std::error_code notFolder;
+    return operands.size() > 1 ||
+           (operands.size() == 1 && std::filesystem::is_directory(operands.front(), notFolder));
+}
+
 FileBytes ReadDcfFile(const std::filesystem::path& path) {
     return ReadRegularFile(path, kDcfSizeLimit);
 }

@@ -51,6 +51,9 @@ struct NetworkFileList {
 /// is a problem rather than two nodes.
 NetworkFileList NetworkFiles(std::span<const std::filesystem::path> operands);
 
+/// Whether the operands are a network rather than one file: several of them, or a folder.
+bool IsNetwork(std::span<const std::filesystem::path> operands);
+
 /// Larger than any device configuration file; a bigger file is not one.
 inline constexpr std::size_t kDcfSizeLimit = 64 * 1024 * 1024;
 

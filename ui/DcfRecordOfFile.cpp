@@ -1,9 +1,11 @@
 #include "DcfRecordOfFile.h"
 
 #include "DcfFileReading.h"
+#include "DcfNetworkView.h"
 #include "DcfReport.h"
 #include "WindowCaptions.h"
 #include "WindowTexts.h"
+#include "dcf/DcfFile.h"
 #include "signature/SignatureLayouts.h"
 
 bool WriteDcfRecordOfFile(const std::filesystem::path& dcf, const std::filesystem::path& pdf) {
@@ -20,4 +22,14 @@ bool WriteDcfRecordOfFile(const std::filesystem::path& dcf, const std::filesyste
     WriteDcfReport(pdf, {dcf, &read.document, DcfNodeId(read.document, std::nullopt), &profile,
                          checks, NamesOf(checks, tabs)});
     return SignaturesRight(checks);
+}
+
+bool WriteDcfRecordOf(std::span<const std::filesystem::path> operands,
+                      const std::filesystem::path& pdf) {
+    if (!IsNetwork(operands)) {
+        return WriteDcfRecordOfFile(operands.front(), pdf);
+    }
+    const DcfNetworkContent network = ReadDcfNetwork(operands);
+    WriteDcfNetworkReport(pdf, network);
+    return network.Valid();
 }

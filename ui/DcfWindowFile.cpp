@@ -274,10 +274,19 @@ void DcfWindowFile::OpenChosen() {
     for (const QString& file : dialog.selectedFiles()) {
         files.emplace_back(file.toStdU16String());
     }
-    if (files.size() == 1) {
-        Open(files.front());
-    } else {
+    // The unsaved edits were asked about before the choice.
+    if (IsNetwork(files)) {
         ShowDcfNetwork(window_.DialogParent(), files);
+    } else {
+        Open(files.front());
+    }
+}
+
+void DcfWindowFile::OpenOperands(std::span<const std::filesystem::path> operands) {
+    if (IsNetwork(operands)) {
+        ShowDcfNetwork(window_.DialogParent(), operands);
+    } else if (!operands.empty()) {
+        OpenInstead(operands.front());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     void OpenChosen();
     /// Opens the file in place of the open one, once unsaved edits are saved or given up.
     void OpenInstead(const std::filesystem::path& path);
+    /// Opens the one file in place of the open one, or shows the network that several files or a
+    /// folder are, as files chosen, dropped or named when the program starts.
+    void OpenOperands(std::span<const std::filesystem::path> operands);
     /// Shows the file's parameters in the fields, calculates the active tab as any event does and
     /// lists the four signatures: stored, computed and their verdict. Raises Exception when the
     /// file cannot be read.

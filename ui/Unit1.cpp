@@ -208,10 +208,6 @@ std::vector<std::filesystem::path> DroppedDcfFiles(const QMimeData* data) {
     return paths;
 }
 
-bool IsOneFile(const std::vector<std::filesystem::path>& paths) {
-    return paths.size() == 1 && IsDcfFileName(paths.front());
-}
-
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -226,11 +222,7 @@ void TForm1::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    if (IsOneFile(paths)) {
-        ReportingExceptions([this, &paths] { ConfigurationFile->OpenInstead(paths.front()); });
-    } else {
-        ReportingExceptions([this, &paths] { ShowDcfNetwork(*this, paths); });
-    }
+    ReportingExceptions([this, &paths] { ConfigurationFile->OpenOperands(paths); });
 }
 
 void TForm1::Button1Click(QObject*) {

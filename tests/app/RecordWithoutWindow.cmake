@@ -1,6 +1,7 @@
-# kvx-crc --record where no window system can be reached: the record of a right file is written
-# and reads back as one (exit 0), with SHOWS in it where given; a missing file says why in one line
-# (exit 2). NAME names the record, so that cases may run side by side.
+# kvx-crc --record where no window system can be reached: the record of a right file (or network)
+# is written and reads back as SHOWS says, a file's valid record where it says nothing (exit 0); a
+# missing file says why in one line (exit 2). NAME names the record, so that cases may run side by
+# side.
 set(pdf ${WORK}/${NAME}.pdf)
 file(REMOVE ${pdf})
 execute_process(
@@ -11,8 +12,10 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "exit status ${status}, expected 0\nstderr: ${err}")
 endif()
 execute_process(COMMAND pdftotext ${pdf} - OUTPUT_VARIABLE text RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT text MATCHES "Commissioning record.*All signatures right"
-   OR (DEFINED SHOWS AND NOT text MATCHES "${SHOWS}"))
+if(NOT DEFINED SHOWS)
+    set(SHOWS "Commissioning record.*All signatures right")
+endif()
+if(NOT status EQUAL 0 OR NOT text MATCHES "${SHOWS}")
     message(FATAL_ERROR "the record reads:\n${text}")
 endif()
 execute_process(

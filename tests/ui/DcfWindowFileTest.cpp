@@ -517,6 +517,21 @@ TEST_F(DcfWindowTest, DropNetworkFolder_SummaryAndRecordOfEveryNode) {
     }
 }
 
+/// Files or a folder named when the program starts: one file opens, several or a folder are a
+/// network.
+TEST_F(DcfWindowTest, OpenOperands_OneFileOpensAFolderIsANetwork) {
+    NetworkShown shown;
+    Answering({ReadNetwork(shown, false)}, [this] {
+        window->ConfigurationFile->OpenOperands(
+            std::vector<std::filesystem::path>{KVX_TEST_DATA_DIR "/network"});
+    });
+    EXPECT_EQ(shown.files.size(), 6);
+    EXPECT_EQ(window->ConfigurationFile->Path(), std::filesystem::path());
+
+    Answering({Dismiss}, [this] { window->ConfigurationFile->OpenOperands(std::vector{dcf}); });
+    EXPECT_EQ(window->ConfigurationFile->Path(), dcf);
+}
+
 /// Several files dropped at once are a network too; in German, its findings are German.
 TEST_F(DcfWindowTest, DropNetworkFilesInGerman_FindingsInGerman) {
     const std::filesystem::path folder = dcf.parent_path() / "network";
