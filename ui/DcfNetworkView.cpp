@@ -28,6 +28,9 @@ QString Verdicts(const NetworkNode& node) {
     return verdicts.join(", ");
 }
 
+/// What is not right shows in the colour of a fault.
+const QColor kFaultColour(0xB0, 0x00, 0x20);
+
 QTableWidgetItem* Item(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -51,6 +54,11 @@ QTableWidget* NodeTable(QWidget* parent, const DcfNetworkContent& network) {
         table->setItem(row, 3, Item(SrdoNumbersQText(node, Srdo::kTransmit)));
         table->setItem(row, 4, Item(SrdoNumbersQText(node, Srdo::kReceive)));
         table->setItem(row, 5, Item(Verdicts(node)));
+        if (!SignaturesRight(node.checks)) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                table->item(row, column)->setForeground(kFaultColour);
+            }
+        }
     }
     table->verticalHeader()->hide();
     table->resizeColumnsToContents();
@@ -58,20 +66,28 @@ QTableWidget* NodeTable(QWidget* parent, const DcfNetworkContent& network) {
     return table;
 }
 
-/// The files' signatures that are not right, then the network's findings.
-QStringList FindingLines(const DcfNetworkContent& network) {
-    QStringList lines;
+/// The files' signatures that are not right, then the network's findings, faults in colour.
+void AddFindings(QListWidget& list, const DcfNetworkContent& network) {
+    const auto add = [&list](const QString& text, bool fault) {
+        auto* item = new QListWidgetItem(text, &list);
+        if (fault) {
+            item->setForeground(kFaultColour);
+        }
+    };
     for (const NetworkNode& node : network.nodes) {
         for (const DcfSignatureCheck& check : node.checks) {
             if (!SignatureRight(check)) {
-                lines << QString::fromStdString(
-                    Say(Message::NetworkFileNotRight, WindowLanguage(),
-                        {node.file, check.name, VerdictText(check.verdict).toStdString(),
-                         check.message}));
+                add(QString::fromStdString(
+                        Say(Message::NetworkFileNotRight, WindowLanguage(),
+                            {node.file, check.name, VerdictText(check.verdict).toStdString(),
+                             check.message})),
+                    true);
             }
         }
     }
-    return lines + NetworkFindingLines(network);
+    for (const NetworkFindingLine& line : NetworkFindingItems(network)) {
+        add(line.text, line.fault);
+    }
 }
 
 /// The network's files; raises Exception where a folder cannot be listed, a file is given twice
@@ -95,14 +111,23 @@ NetworkFileList ListedFiles(std::span<const std::filesystem::path> operands) {
 
 } // namespace
 
-QStringList NetworkFindingLines(const DcfNetworkContent& network) {
-    QStringList lines;
+std::vector<NetworkFindingLine> NetworkFindingItems(const DcfNetworkContent& network) {
+    std::vector<NetworkFindingLine> lines;
     for (const NetworkFinding& finding : network.findings) {
-        lines << WindowText(finding.Fault() ? Message::NetworkFault : Message::NetworkNote)
-                     .arg(QString::fromStdString(finding.text));
+        lines.push_back({WindowText(finding.Fault() ? Message::NetworkFault : Message::NetworkNote)
+                             .arg(QString::fromStdString(finding.text)),
+                         finding.Fault()});
     }
     if (network.Faults() == 0) {
-        lines << WindowText(Message::NetworkNoFault);
+        lines.push_back({WindowText(Message::NetworkNoFault), false});
+    }
+    return lines;
+}
+
+QStringList NetworkFindingLines(const DcfNetworkContent& network) {
+    QStringList lines;
+    for (const NetworkFindingLine& line : NetworkFindingItems(network)) {
+        lines << line.text;
     }
     return lines;
 }
@@ -161,7 +186,7 @@ DcfNetworkDialog::DcfNetworkDialog(QWidget* parent, const DcfNetworkContent& net
     auto* findings = new QListWidget(this);
     findings->setObjectName("networkFindings");
     findings->setWordWrap(true);
-    findings->addItems(FindingLines(network));
+    AddFindings(*findings, network);
     layout->addWidget(findings);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -179,7 +204,7 @@ void ShowDcfNetwork(QWidget& parent, std::span<const std::filesystem::path> oper
     DcfNetworkDialog dialog(&parent, network);
     QObject::connect(&dialog, &DcfNetworkDialog::reportRequested, [&dialog, &network] {
         ReportingExceptions([&dialog, &network] {
-            SaveRecordChosen(dialog, QString(), [&network](const std::filesystem::path& pdf) {
+            SaveRecordChosen(dialog, "network", [&network](const std::filesystem::path& pdf) {
                 WriteDcfNetworkReport(pdf, network);
             });
         });

@@ -25,7 +25,15 @@ struct DcfNetworkContent {
 /// The numbers of the node's SRDOs in the direction, "1-3 5", or "-" for none.
 QString SrdoNumbersQText(const NetworkNode& node, std::int64_t direction);
 
+/// One line of a network's findings, and whether it tells a fault.
+struct NetworkFindingLine {
+    QString text;
+    bool fault = false;
+};
+
 /// The network's findings, "Fault: …" and "Note: …", or that it has no fault.
+std::vector<NetworkFindingLine> NetworkFindingItems(const DcfNetworkContent& network);
+/// The same, as text alone.
 QStringList NetworkFindingLines(const DcfNetworkContent& network);
 
 /// Reads the files of the operands (a folder's configuration files in name order) and checks

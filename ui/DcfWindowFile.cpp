@@ -377,7 +377,7 @@ void DcfWindowFile::ShowResults(const std::vector<DcfSignatureCheck>& checks) {
     });
     connect(&dialog, &DcfResultsDialog::reportRequested, &dialog, [this, &dialog] {
         ReportingExceptions([this, &dialog] {
-            SaveRecordChosen(dialog, PathText(path_.stem()) + ".pdf",
+            SaveRecordChosen(dialog, PathText(path_.stem()),
                              [this](const std::filesystem::path& pdf) { SaveReport(pdf); });
         });
     });

@@ -186,15 +186,14 @@ QString SignOffHtml(const QString& notValid) {
     return html;
 }
 
-void SaveRecordChosen(QWidget& parent, const QString& suggestedName,
+void SaveRecordChosen(QWidget& parent, const QString& name,
                       const std::function<void(const std::filesystem::path&)>& write) {
     QFileDialog dialog(&parent, WindowText(Message::SaveReport), QString(),
                        WindowText(Message::ReportFilter));
+    // A save dialog asks before it replaces a file: an earlier record is never lost unseen.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("pdf");
-    if (!suggestedName.isEmpty()) {
-        dialog.selectFile(suggestedName);
-    }
+    dialog.selectFile(name + "-record-" + QDate::currentDate().toString(Qt::ISODate) + ".pdf");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }

@@ -35,10 +35,10 @@ QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& docu
 /// record that is not valid (notValid names why), that reason in their place: nobody is to sign it.
 QString SignOffHtml(const QString& notValid = QString());
 
-/// Asks where a record goes (a PDF, suggested under the name where one is given), has write
-/// write it there and says where, in a box with the parent's title; nothing when the user
-/// cancels. What write raises goes on.
-void SaveRecordChosen(QWidget& parent, const QString& suggestedName,
+/// Asks where a record goes (a PDF, suggested as "NAME-record-YYYY-MM-DD.pdf" with today's date,
+/// and never over an earlier record without asking), has write write it there and says where, in
+/// a box with the parent's title; nothing when the user cancels. What write raises goes on.
+void SaveRecordChosen(QWidget& parent, const QString& name,
                       const std::function<void(const std::filesystem::path&)>& write);
 
 /// Writes the HTML as an A4 PDF (Qt's own writer, no printer needed) with the title in its

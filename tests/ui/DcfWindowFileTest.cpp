@@ -246,6 +246,11 @@ TEST_F(DcfWindowTest, Results_SaveReportSaysWhereItWrote) {
     const auto choose = [&pdf](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
+        // The record's name says what it records and when.
+        EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(
+            "/axis2-record-" + QDate::currentDate().toString(Qt::ISODate) + ".pdf"))
+            << dialog->selectedFiles().value(0).toStdString();
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         dialog->selectFile(pdf);
         QMetaObject::invokeMethod(dialog, "accept");
     };
@@ -452,6 +457,8 @@ TEST_F(DcfWindowTest, Drop_DcfOpensOtherFilesDoNot) {
 struct NetworkShown {
     QStringList files;
     QStringList findings;
+    /// The findings drawn in a colour of their own.
+    QStringList coloured;
     QString header;
 };
 
@@ -467,6 +474,9 @@ ModalAnswers::Handler ReadNetwork(NetworkShown& shown, bool thenSaveReport) {
         }
         for (int row = 0; row < list->count(); ++row) {
             shown.findings << list->item(row)->text();
+            if (list->item(row)->foreground().style() != Qt::NoBrush) {
+                shown.coloured << list->item(row)->text();
+            }
         }
         if (thenSaveReport) {
             QMetaObject::invokeMethod(modal->findChild<QPushButton*>("saveReport"),
@@ -553,6 +563,9 @@ TEST_F(DcfWindowTest, DropNetworkFilesInGerman_FindingsInGerman) {
     EXPECT_TRUE(shown.findings.contains(
         "Fehler: Knotennummer 12 steht in brake-node20.dcf und in plc-node12.dcf"))
         << shown.findings.join('\n').toStdString();
+    // The faults stand out; the notes do not.
+    EXPECT_EQ(shown.coloured, shown.findings.filter(QRegularExpression("^Fehler: ")));
+    EXPECT_FALSE(shown.coloured.isEmpty());
 }
 
 /// Ctrl+S writes what the fields hold after their rules, and the signatures, once confirmed; the
