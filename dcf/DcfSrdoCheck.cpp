@@ -98,8 +98,33 @@ SrdoValues RecordValues(const DcfSignatureCheck& check) {
     return values;
 }
 
+/// The bit length a mapping entry gives in its lowest byte.
+std::uint32_t BitLength(std::uint32_t entry) {
+    constexpr std::uint32_t kLengthBits = 0xFF;
+    return entry & kLengthBits;
+}
+
+/// Where the mapping's lengths part: the first normal entry whose inverted copy after it maps
+/// another length, with that copy; the last entry alone where it has none.
+std::string WhereLengthsPart(const DcfDocument& document, int srdo, std::optional<int> nodeId,
+                             std::span<const std::uint32_t> mapping, const DcfProblems& problems) {
+    const auto where = [&](std::size_t at) {
+        const ObjectEntry entry = MappingEntry(srdo, static_cast<std::uint8_t>(at + 1));
+        return ReadDcfEntry(document, entry, nodeId, problems.language).where;
+    };
+    for (std::size_t at = 0; at + 1 < mapping.size(); at += 2) {
+        if (BitLength(mapping[at]) != BitLength(mapping[at + 1])) {
+            return problems.Say(Message::MappedPairDiffers,
+                                {where(at), std::to_string(BitLength(mapping[at])), where(at + 1),
+                                 std::to_string(BitLength(mapping[at + 1]))});
+        }
+    }
+    return problems.Say(Message::MappedEntryAlone, {where(mapping.size() - 1)});
+}
+
 /// A device that uses the SRDO must be able to send or receive what it maps.
-void CheckMappedData(const DcfSignatureCheck& check, int srdo, DcfProblems& problems) {
+void CheckMappedData(const DcfSignatureCheck& check, const DcfDocument& document, int srdo,
+                     std::optional<int> nodeId, DcfProblems& problems) {
     const auto entries = std::span(check.values).subspan(kMappingCountAt + 1);
     const auto& direction = check.values[kDirectionAt];
     if (!Accepted(direction, SrdoCommunicationParameters[kDirectionAt]) ||
@@ -108,11 +133,17 @@ void CheckMappedData(const DcfSignatureCheck& check, int srdo, DcfProblems& prob
         !std::ranges::all_of(entries, [](const auto& value) { return value.has_value(); })) {
         return;
     }
-    const SrdoMappingFault fault = JudgeSrdoMapping(RecordValues(check).mapping);
-    if (fault != SrdoMappingFault::None) {
-        problems.Refuse(problems.Say(MappingFaultMessage(fault),
-                                     {EntryName(MappingEntry(srdo, SrdoMappingCount.sub))}));
+    const std::vector<std::uint32_t> mapping = RecordValues(check).mapping;
+    const SrdoMappingFault fault = JudgeSrdoMapping(mapping);
+    if (fault == SrdoMappingFault::None) {
+        return;
     }
+    std::string reason = problems.Say(MappingFaultMessage(fault),
+                                      {EntryName(MappingEntry(srdo, SrdoMappingCount.sub))});
+    if (fault == SrdoMappingFault::LengthsDiffer) {
+        reason += ": " + WhereLengthsPart(document, srdo, nodeId, mapping, problems);
+    }
+    problems.Refuse(std::move(reason));
 }
 
 /// An SRDO whose direction is 0: the device neither uses it nor checks its signature, so a
@@ -149,7 +180,7 @@ DcfSignatureCheck CheckSrdo(const DcfDocument& document, int srdo, std::optional
     CheckCobIdsPaired(check, srdo, problems);
     CheckTransmissionType(document, srdo, nodeId, problems);
     CheckMapping(check, document, srdo, nodeId, problems);
-    CheckMappedData(check, srdo, problems);
+    CheckMappedData(check, document, srdo, nodeId, problems);
     std::string unreadable;
     ReadStoredSignature(document, check.entry, nodeId, check, problems, unreadable);
     JudgeSignature(

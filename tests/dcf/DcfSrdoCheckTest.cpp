@@ -190,7 +190,8 @@ TEST(DcfSrdoCheck, ValuesNoDeviceAccepts_Refused) {
          nullptr,
          nullptr,
          DcfVerdict::Refused,
-         "differ in length"},
+         "differ in length: 1381sub1, line 45 maps 32 bits, but 1381sub2, line 50, its "
+         "inverted copy, 16"},
         {"MoreThanOneFrame",
          {1, 1, 25, 20, 0x101, 0x102, Mapping(4, 40)},
          nullptr,
