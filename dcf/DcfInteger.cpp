@@ -3,6 +3,7 @@
 #include "common/IniText.h"
 #include "signature/NumberText.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -123,6 +124,20 @@ std::optional<std::string> NodeIdFormulaLike(std::string_view formula, std::int6
     const std::string magnitude =
         OffsetText(offset < 0 ? -offset : offset, number.empty() ? std::string_view("0x") : number);
     return token + (offset < 0 ? "-" : "+") + magnitude;
+}
+
+std::optional<std::string> DecimalLike(std::string_view text, std::int64_t value) {
+    text = TrimBlanks(text);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    const bool decimal =
+        !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    // A leading 0 writes octal.
+    if (!decimal || (text.size() > 1 && text.front() == '0')) {
+        return std::nullopt;
+    }
+    return std::to_string(value);
 }
 
 DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId) {

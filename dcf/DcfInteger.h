@@ -36,3 +36,7 @@ DcfInteger ParseDcfInteger(std::string_view text, std::optional<int> nodeId);
 /// Nothing where formula is not a $NODEID formula.
 std::optional<std::string> NodeIdFormulaLike(std::string_view formula, std::int64_t value,
                                              int nodeId);
+
+/// value in decimal where text, the value it replaces, is written in decimal ("25", "-3"), so that
+/// a change keeps the file's own way of writing it; nothing where text is another form.
+std::optional<std::string> DecimalLike(std::string_view text, std::int64_t value);

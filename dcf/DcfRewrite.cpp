@@ -80,11 +80,12 @@ void Rewriter::Replace(const DcfKey& key, const DcfEntryWrite& write) {
         return;
     }
     // A value the file gives as a $NODEID formula stays one, so that the file still follows its
-    // node when the node-ID changes.
+    // node when the node-ID changes; one it gives in decimal stays decimal.
     const std::string_view before = document_.Value(key);
     const std::optional<std::string> formula =
         nodeId_ ? NodeIdFormulaLike(before, write.value, *nodeId_) : std::nullopt;
-    const std::string& text = formula ? *formula : write.text;
+    const std::string text =
+        formula ? *formula : DecimalLike(before, write.value).value_or(write.text);
     edits_.push_back({key.valueBegin, key.valueEnd - key.valueBegin, text, edits_.size()});
     changes.push_back({EntryName(write.entry), key.line, std::string(before), text});
 }

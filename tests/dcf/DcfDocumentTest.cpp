@@ -109,6 +109,23 @@ TEST(NodeIdFormulaLike, SameFormAndReadsBackAsTheValue) {
     }
 }
 
+/// A value written where the file gives a decimal number stays decimal; every other form is left
+/// to the writer.
+TEST(DecimalLike, DecimalStaysDecimal) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {{"25", "50"},
+                                                                        {" 7 ", "50"},
+                                                                        {"-3", "50"},
+                                                                        {"0", "50"},
+                                                                        {"0x19", std::nullopt},
+                                                                        {"031", std::nullopt},
+                                                                        {"$NODEID+1", std::nullopt},
+                                                                        {"", std::nullopt},
+                                                                        {"+", std::nullopt}};
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(DecimalLike(text, 50), expected) << text;
+    }
+}
+
 TEST(DcfDocument, SectionsKeysAndWhereValuesStand) {
     const DcfDocument document(
         "; head\r\n[FileInfo]\r\nFileName = x.dcf \r\n\r\n[1301sub1]\r\n; note\r\n"

@@ -582,7 +582,8 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     // Old and new as the file has them, in hexadecimal too where the file writes a number
     // otherwise, with the tab whose signature covers the entry.
     const QString srdo1 = window->PageControl1->tabText(kSrdo1Tab).trimmed();
-    EXPECT_TRUE(declined[0].contains(srdo1 + ": 1301sub2: 25 (0x19) → 0x32"))
+    // A value the file writes in decimal stays decimal.
+    EXPECT_TRUE(declined[0].contains(srdo1 + ": 1301sub2: 25 (0x19) → 50 (0x32)"))
         << declined[0].toStdString();
     EXPECT_TRUE(declined[0].contains("13FFsub1: 0x4A1E → 0x"));
     EXPECT_EQ(ReadText(dcf), before);
@@ -590,7 +591,8 @@ TEST_F(DcfWindowTest, CtrlS_ConfirmedChangesWrittenAndTheFileChecksOk) {
     Answering({Press(QMessageBox::Yes), Dismiss},
               [this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); });
     const std::string after = ReadText(dcf);
-    EXPECT_EQ(after.size(), before.size() + 2); // "25" became "0x32", the signature kept its width
+    EXPECT_EQ(after.size(), before.size()); // "25" became "50", the signature kept its width
+    EXPECT_NE(after.find("ParameterValue=50\r\n"), std::string::npos);
     for (const DcfSignatureCheck& check : CheckDcf(DcfDocument(after))) {
         EXPECT_EQ(check.verdict, DcfVerdict::Ok) << check.layout->name;
     }
