@@ -133,8 +133,8 @@ std::optional<std::string> DecimalLike(std::string_view text, std::int64_t value
     }
     const bool decimal =
         !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-    // A leading 0 writes octal.
-    if (!decimal || (text.size() > 1 && text.front() == '0')) {
+    // A leading 0 writes octal; a lone 0, a placeholder in many files, says no form.
+    if (!decimal || text.front() == '0') {
         return std::nullopt;
     }
     return std::to_string(value);

@@ -38,5 +38,6 @@ std::optional<std::string> NodeIdFormulaLike(std::string_view formula, std::int6
                                              int nodeId);
 
 /// value in decimal where text, the value it replaces, is written in decimal ("25", "-3"), so that
-/// a change keeps the file's own way of writing it; nothing where text is another form.
+/// a change keeps the file's own way of writing it; nothing where text is another form or a lone
+/// 0, which says none.
 std::optional<std::string> DecimalLike(std::string_view text, std::int64_t value);

@@ -115,7 +115,7 @@ TEST(DecimalLike, DecimalStaysDecimal) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {{"25", "50"},
                                                                         {" 7 ", "50"},
                                                                         {"-3", "50"},
-                                                                        {"0", "50"},
+                                                                        {"0", std::nullopt},
                                                                         {"0x19", std::nullopt},
                                                                         {"031", std::nullopt},
                                                                         {"$NODEID+1", std::nullopt},
