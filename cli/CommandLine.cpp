@@ -79,10 +79,11 @@ by exactly one other node with the same COB-IDs and mapped length and a refresh
 time below the receiver's safeguard cycle time, and no SRDO COB-ID used by a
 PDO, emergency, SYNC, TIME or SDO of any node. A file in a folder that
 configures no node (a device description) is passed over with a note. The last
-line says whether all is right, and else what is not. --node-id FILE=N and --profile FILE=P set one file's own:
-FILE with a folder part is that file however its path is spelt, a bare name the
-one file of that name. A file given twice, under any name, is refused; a
-symbolic link in a folder is read as the file it leads to.
+line says whether all is right, and else what is not. --node-id FILE=N and
+--profile FILE=P set one file's own: FILE with a folder part is that file
+however its path is spelt, a bare name the one file of that name. A file given
+twice, under any name, is refused; a symbolic link in a folder is read as the
+file it leads to.
 
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their

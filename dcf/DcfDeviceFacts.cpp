@@ -2,6 +2,7 @@
 
 #include "DcfKeys.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -38,4 +39,9 @@ DcfDeviceFacts ReadDeviceFacts(const DcfDocument& document) {
     constexpr std::array<std::string_view, 1> kDeviceInfo{kDeviceInfoSection};
     return {FactsOf(document, kDeviceInfo, kDeviceKeys),
             FactsOf(document, kCommissioningSections, kCommissioningKeys)};
+}
+
+std::optional<std::string_view> FactValue(std::span<const DcfFact> facts, std::string_view key) {
+    const auto found = std::ranges::find(facts, key, &DcfFact::key);
+    return found == facts.end() ? std::nullopt : std::optional<std::string_view>(found->value);
 }

@@ -2,6 +2,8 @@
 
 #include "DcfDocument.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,3 +26,6 @@ struct DcfDeviceFacts {
 };
 
 DcfDeviceFacts ReadDeviceFacts(const DcfDocument& document);
+
+/// The value of the fact with the key, where the facts hold one; it lives as long as the facts.
+std::optional<std::string_view> FactValue(std::span<const DcfFact> facts, std::string_view key);

@@ -167,13 +167,13 @@ std::vector<NetworkCobId> OtherCobIds(const DcfDocument& document, std::optional
 
 /// The bit rate of the commissioning section: a number as decimal text, anything else as given.
 std::optional<std::string> BitRateOf(const DcfDocument& document) {
-    for (const DcfFact& fact : ReadDeviceFacts(document).commissioning) {
-        if (fact.key == kBaudrateKey) {
-            const DcfInteger rate = ParseDcfInteger(fact.value, std::nullopt);
-            return rate.error == DcfIntegerError::None ? std::to_string(rate.value) : fact.value;
-        }
+    const DcfDeviceFacts facts = ReadDeviceFacts(document);
+    const std::optional<std::string_view> text = FactValue(facts.commissioning, kBaudrateKey);
+    if (!text) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const DcfInteger rate = ParseDcfInteger(*text, std::nullopt);
+    return rate.error == DcfIntegerError::None ? std::to_string(rate.value) : std::string(*text);
 }
 
 /// "1-3" for a run of three or more, "1 2" for two, "1" for one.

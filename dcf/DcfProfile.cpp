@@ -1,5 +1,6 @@
 #include "DcfProfile.h"
 
+#include "DcfDeviceFacts.h"
 #include "DcfInteger.h"
 #include "DcfKeys.h"
 #include "DcfParameterCheck.h"
@@ -37,20 +38,20 @@ const std::vector<ObjectEntry>& SrdoSignatures() {
     return entries;
 }
 
-/// Whether [DeviceInfo] gives the number as the key's value.
-bool DeviceInfoGives(const DcfDocument& document, std::string_view key, std::int64_t number) {
-    const DcfSection* section = document.FindSection(kDeviceInfoSection);
-    const DcfKey* found = section != nullptr ? DcfDocument::FindKey(*section, key) : nullptr;
-    if (found == nullptr) {
+/// Whether the device's facts give the number as the key's value.
+bool Gives(std::span<const DcfFact> device, std::string_view key, std::int64_t number) {
+    const std::optional<std::string_view> text = FactValue(device, key);
+    if (!text) {
         return false;
     }
-    const DcfInteger value = ParseDcfInteger(DcfDocument::Value(*found), std::nullopt);
+    const DcfInteger value = ParseDcfInteger(*text, std::nullopt);
     return value.error == DcfIntegerError::None && value.value == number;
 }
 
 bool NamesSensor(const DcfDocument& document) {
-    return DeviceInfoGives(document, kVendorNumberKey, SensorIdentity::kVendorId) &&
-           DeviceInfoGives(document, kProductNumberKey, SensorIdentity::kProductCode);
+    const std::vector<DcfFact> device = ReadDeviceFacts(document).device;
+    return Gives(device, kVendorNumberKey, SensorIdentity::kVendorId) &&
+           Gives(device, kProductNumberKey, SensorIdentity::kProductCode);
 }
 
 bool IsSrdoLayout(const SignatureLayout& layout) {

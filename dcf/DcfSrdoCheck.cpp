@@ -98,12 +98,6 @@ SrdoValues RecordValues(const DcfSignatureCheck& check) {
     return values;
 }
 
-/// The bit length a mapping entry gives in its lowest byte.
-std::uint32_t BitLength(std::uint32_t entry) {
-    constexpr std::uint32_t kLengthBits = 0xFF;
-    return entry & kLengthBits;
-}
-
 /// Where the mapping's lengths part: the first normal entry whose inverted copy after it maps
 /// another length, with that copy; the last entry alone where it has none.
 std::string WhereLengthsPart(const DcfDocument& document, int srdo, std::optional<int> nodeId,
@@ -113,10 +107,10 @@ std::string WhereLengthsPart(const DcfDocument& document, int srdo, std::optiona
         return ReadDcfEntry(document, entry, nodeId, problems.language).where;
     };
     for (std::size_t at = 0; at + 1 < mapping.size(); at += 2) {
-        if (BitLength(mapping[at]) != BitLength(mapping[at + 1])) {
+        if (MappedBitLength(mapping[at]) != MappedBitLength(mapping[at + 1])) {
             return problems.Say(Message::MappedPairDiffers,
-                                {where(at), std::to_string(BitLength(mapping[at])), where(at + 1),
-                                 std::to_string(BitLength(mapping[at + 1]))});
+                                {where(at), std::to_string(MappedBitLength(mapping[at])),
+                                 where(at + 1), std::to_string(MappedBitLength(mapping[at + 1]))});
         }
     }
     return problems.Say(Message::MappedEntryAlone, {where(mapping.size() - 1)});

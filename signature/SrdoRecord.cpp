@@ -36,9 +36,13 @@ std::uint16_t SrdoSignature(const SrdoValues& values) {
 SrdoMappedBits MappedBits(std::span<const std::uint32_t> mapping) {
     SrdoMappedBits bits;
     for (std::size_t i = 0; i < mapping.size(); ++i) {
-        (i % 2 == 0 ? bits.normal : bits.inverted) += mapping[i] & kBitLengthMask;
+        (i % 2 == 0 ? bits.normal : bits.inverted) += MappedBitLength(mapping[i]);
     }
     return bits;
+}
+
+std::uint32_t MappedBitLength(std::uint32_t entry) {
+    return entry & kBitLengthMask;
 }
 
 SrdoMappingFault JudgeSrdoMapping(std::span<const std::uint32_t> mapping) {

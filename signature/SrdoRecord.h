@@ -38,5 +38,8 @@ struct SrdoMappedBits {
 };
 SrdoMappedBits MappedBits(std::span<const std::uint32_t> mapping);
 
+/// The bits one mapping entry maps: the length in its lowest byte.
+std::uint32_t MappedBitLength(std::uint32_t entry);
+
 /// Judges the mapping by the bits it carries.
 SrdoMappingFault JudgeSrdoMapping(std::span<const std::uint32_t> mapping);

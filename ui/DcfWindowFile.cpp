@@ -202,8 +202,8 @@ QString ChangeLine(const ConfigurationWindow& window, const DcfChange& change,
            ": " + AsItStands(change.before, nodeId) + " → " + AsItStands(change.after, nodeId);
 }
 
-/// Lists the changes, first apart those that replace a value the device does not accept by the
-/// field's default, so that no value the engineer never chose is signed unseen.
+/// Lists the changes, first apart those that replace a value of the file the device does not
+/// accept, so that none is changed unseen.
 bool Confirmed(ConfigurationWindow& window, const std::filesystem::path& path,
                const std::vector<DcfChange>& changes, std::span<const FieldRule* const> replaced,
                std::optional<int> nodeId) {
@@ -300,10 +300,11 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     ReadConfiguration read = ReadConfigurationFile(path, EveryProfileInterest());
     // Each file is judged by its own device, as the network's check judges it.
     profile_ = FittingProfile(read.document).profile;
+    const std::vector<DcfSignatureCheck> checks =
+        profile_->check(read.document, std::nullopt, WindowLanguage());
     replaced_.clear();
     if (OfTheSensor()) {
-        for (const DcfSignatureCheck& check :
-             CheckDcf(read.document, std::nullopt, WindowLanguage())) {
+        for (const DcfSignatureCheck& check : checks) {
             ShowFileValues(path, read.document, check);
         }
     } else {
@@ -313,7 +314,7 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     opened_.emplace(std::move(read.document));
     emit fileShown();
     CalculateCrc(window_.Fields());
-    ShowResults(Checks());
+    ShowResults(checks);
 }
 
 bool DcfWindowFile::OfTheSensor() const {
