@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: kvx-crc [FILE|FOLDER...]\n"
-    "       kvx-crc --record FILE|FOLDER... -o RECORD.pdf\n"
+    "       kvx-crc --record FILE|FOLDER... [--previous OLD.pdf] -o RECORD.pdf\n"
     "\n"
     "Opens the window that computes the CANopen Safety configuration signatures of the KVX\n"
     "sensor. FILE, a device configuration file (.dcf or .eds), is opened in it at once; several\n"
@@ -36,7 +36,8 @@ constexpr const char* kHelp =
     "signatures into it, Ctrl+P prints, Ctrl+Tab and Ctrl+Shift+Tab turn the pages.\n"
     "--record writes the commissioning record of FILE, or of the network, without a window, in\n"
     "the window's language, as Save report... does; exit status 1 when it is not valid for\n"
-    "commissioning, 2 when it cannot be written.\n"
+    "commissioning, 2 when it cannot be written. --previous names the record it replaces, by its\n"
+    "file name and SHA-256.\n"
     "The command line without a window: kvx-crc-cli --help\n";
 
 /// --help and --version answer on stdout without a window; true when one of them was given.
@@ -67,14 +68,44 @@ std::vector<std::filesystem::path> Paths(std::span<char*> arguments) {
     return {arguments.begin(), arguments.end()};
 }
 
-/// kvx-crc --record FILE... -o RECORD.pdf: the record on a platform that needs no screen.
-int WriteRecord(const char* program, std::span<char*> operands, const char* pdf) {
+/// The record's operands, and the record it replaces where "--previous OLD.pdf" names one.
+struct RecordOperands {
+    std::vector<std::filesystem::path> files;
+    std::optional<std::filesystem::path> previous;
+};
+
+/// Raises Exception when --previous names no file.
+RecordOperands ReadRecordOperands(std::span<char*> arguments) {
+    RecordOperands operands;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        if (std::strcmp(arguments[at], "--previous") != 0) {
+            operands.files.emplace_back(arguments[at]);
+        } else if (at + 1 < arguments.size() && !operands.previous) {
+            operands.previous.emplace(arguments[++at]);
+        } else {
+            throw Exception("--previous names one earlier record: --previous OLD.pdf");
+        }
+    }
+    if (operands.files.empty()) {
+        throw Exception("--record needs a configuration file or a folder of them");
+    }
+    return operands;
+}
+
+/// kvx-crc --record FILE... [--previous OLD.pdf] -o RECORD.pdf: the record on a platform that
+/// needs no screen.
+int WriteRecord(const char* program, std::span<char*> arguments, const char* pdf) {
     qInstallMessageHandler(ToolkitErrorsOnly);
     ToolkitArguments qtArguments(program, std::string("offscreen"));
     const QGuiApplication application(qtArguments.Count(), qtArguments.Values());
     LanguageIndex = ValidLanguageIndex(ReadSettingsFile(SettingsFilePath()).languageIndex);
     try {
-        return WriteDcfRecordOf(Paths(operands), pdf) ? 0 : 1;
+        const RecordOperands operands = ReadRecordOperands(arguments);
+        RecordCircumstances circumstances;
+        if (operands.previous) {
+            circumstances.previous = ReadPreviousRecord(*operands.previous);
+        }
+        return WriteDcfRecordOf(operands.files, pdf, circumstances) ? 0 : 1;
     } catch (const Exception& error) {
         // The message quotes a file name, which may hold anything.
         std::fprintf(stderr, "kvx-crc: %s\n", EscapedText(error.Message()).c_str());
@@ -82,9 +113,9 @@ int WriteRecord(const char* program, std::span<char*> operands, const char* pdf)
     }
 }
 
-/// --record, at least one operand, then -o and the record's path, last.
+/// --record, operands, then -o and the record's path, last.
 bool IsRecordRequest(int argc, char* argv[]) {
-    return argc >= 5 && std::strcmp(argv[1], "--record") == 0 &&
+    return argc >= 4 && std::strcmp(argv[1], "--record") == 0 &&
            std::strcmp(argv[argc - 2], "-o") == 0;
 }
 

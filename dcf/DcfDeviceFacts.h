@@ -18,8 +18,8 @@ struct DcfFact {
 
 /// What a commissioning record says of the device besides its signatures.
 struct DcfDeviceFacts {
-    /// From [DeviceInfo]: vendor name and number, product name and number, revision, in this
-    /// order, those the file gives.
+    /// From [DeviceInfo]: vendor name and number, product name and number, revision and order
+    /// code, in this order, those the file gives.
     std::vector<DcfFact> device;
     /// From the commissioning section: node name, node-ID and baud rate, those the file gives.
     std::vector<DcfFact> commissioning;

@@ -4,6 +4,7 @@
 #include "DcfKeys.h"
 #include "DcfRewrite.h"
 #include "common/PrintableText.h"
+#include "i18n/ParameterNames.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/NumberText.h"
 
@@ -115,7 +116,8 @@ std::optional<std::int64_t> CheckDcfParameter(const DcfDocument& document,
                                               std::optional<int> nodeId, DcfProblems& problems) {
     const DcfEntryReading reading =
         ReadDcfEntry(document, parameter.entry, nodeId, problems.language);
-    const std::string field = " (" + std::string(parameter.name) + ")";
+    const std::string field =
+        " (" + std::string(ParameterName(parameter.name, problems.language)) + ")";
     switch (reading.outcome) {
     case DcfEntryReading::Outcome::Missing:
         problems.Lack(problems.Say(Message::ParameterMissing, {reading.where + field}));

@@ -11,10 +11,17 @@ namespace {
 constexpr const char* kNewPage = "<div style=\"page-break-before:always\"></div>";
 
 QString StateText(const DcfNetworkContent& network) {
-    return network.Valid() ? WindowText(Message::NetworkAllRight)
-                           : WindowText(Message::NetworkNotValid)
-                                 .arg(network.Faults())
-                                 .arg(network.FilesNotRight());
+    if (network.Valid()) {
+        return WindowText(Message::NetworkAllRight);
+    }
+    QStringList wrong;
+    if (const int faults = network.Faults(); faults > 0) {
+        wrong << CountedText(faults, Message::NetworkOneFault, Message::NetworkFaults);
+    }
+    if (const int files = network.FilesNotRight(); files > 0) {
+        wrong << CountedText(files, Message::NetworkOneFileNotRight, Message::NetworkFilesNotRight);
+    }
+    return WindowText(Message::NetworkNotValid).arg(wrong.join(", "));
 }
 
 QString StateSection(const DcfNetworkContent& network) {
@@ -27,7 +34,7 @@ QString NodeVerdict(const NetworkNode& node) {
     QStringList wrong;
     for (const DcfSignatureCheck& check : node.checks) {
         if (!SignatureRight(check)) {
-            wrong << QString::fromStdString(check.name) + " " + VerdictText(check.verdict);
+            wrong << ShortSignatureName(check) + " " + VerdictText(check.verdict);
         }
     }
     return wrong.isEmpty() ? WindowText(Message::VerdictOk) : wrong.join(", ");
@@ -39,12 +46,12 @@ QString ConfigurationValidText(const NetworkNode& node) {
     return value ? QString::fromStdString(HexText(*value, 2)) : WindowText(Message::NoValue);
 }
 
-QString NetworkPage(const DcfNetworkContent& network) {
+QString NetworkPage(const DcfNetworkContent& network, const RecordCircumstances& circumstances) {
     QString html =
         "<h1>" + Escaped(WindowText(Message::NetworkReportTitle)) + "</h1>" +
         StateSection(network) + "<table cellpadding=\"3\">" +
         HtmlRow({WindowText(Message::ReportTool), kRecordTool}) +
-        HtmlRow({WindowText(Message::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
+        HtmlRow({WindowText(Message::ReportCreated), TimeWithZone(circumstances.created)}) +
         "</table><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">" +
         HtmlRow({WindowText(Message::ColumnNodeId), WindowText(Message::ColumnFile),
                  WindowText(Message::ColumnProfile), WindowText(Message::ColumnSends),
@@ -62,10 +69,15 @@ QString NetworkPage(const DcfNetworkContent& network) {
     for (const QString& line : NetworkFindingLines(network)) {
         html += "<li>" + Escaped(line) + "</li>";
     }
-    return html + "</ul>" + SignOffHtml(network.Valid() ? QString() : StateText(network));
+    html += "</ul>";
+    if (!network.Valid()) {
+        return html + SignOffHtml(StateText(network));
+    }
+    return html + AssessorHtml(circumstances.previous) + SignOffHtml();
 }
 
-QString NodePage(const DcfNetworkContent& network, std::size_t at) {
+/// A node's file, device and node, and each signature with what it covers.
+QString NodePage(const DcfNetworkContent& network, std::size_t at, const WindowCaptions& captions) {
     const NetworkNode& node = network.nodes[at];
     const DcfDocument& document = network.documents[at];
     QString html =
@@ -73,27 +85,27 @@ QString NodePage(const DcfNetworkContent& network, std::size_t at) {
         "</h2><table cellpadding=\"3\">" +
         FileFactsRows(network.files[at], document, Checksum(document.Text()), node.nodeId) +
         HtmlRow({WindowText(Message::ColumnProfile), QString::fromUtf8(node.profile->name)}) +
-        "</table><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">" +
-        HtmlRow({WindowText(Message::ColumnObject), WindowText(Message::ColumnStored),
-                 WindowText(Message::ColumnComputed), WindowText(Message::ColumnVerdict),
-                 WindowText(Message::ColumnReason)},
-                "th");
-    for (const DcfSignatureCheck& check : node.checks) {
-        html += HtmlRow({QString::fromStdString(check.name + " " + EntryName(check.entry)),
-                         SignatureOrNoneText(check.stored), SignatureOrNoneText(check.computed),
-                         VerdictText(check.verdict), QString::fromStdString(check.message)});
+        HtmlRow({QString::fromStdString(EntryName(Srdo::kConfigurationValidEntry)),
+                 ConfigurationValidText(node)}) +
+        "</table>";
+    const SignatureNames names = NamesOf(node.checks, TabNamesOf(captions));
+    for (std::size_t i = 0; i < node.checks.size(); ++i) {
+        html += SignatureSection(node.checks[i], names[i], captions);
     }
-    return html + "</table>";
+    return html;
 }
 
 } // namespace
 
-void WriteDcfNetworkReport(const std::filesystem::path& pdf, const DcfNetworkContent& network) {
-    QString html = NetworkPage(network);
+void WriteDcfNetworkReport(const std::filesystem::path& pdf, const DcfNetworkContent& network,
+                           const RecordCircumstances& circumstances) {
+    QString html = NetworkPage(network, circumstances);
+    // The parameters as the window names them, in its language.
+    const WindowCaptions captions;
     for (std::size_t at = 0; at < network.nodes.size(); ++at) {
-        html += NodePage(network, at);
+        html += NodePage(network, at, captions);
     }
-    const QString nodes = WindowText(Message::NetworkNodes).arg(network.nodes.size());
+    const QString nodes = NodesText(network);
     WriteRecordPdf(pdf, html,
                    WindowText(Message::NetworkReportTitle) + " — " + nodes + " — " + kRecordTool,
                    WindowText(Message::NetworkTitle) + " · " + nodes, network.Valid());

@@ -6,6 +6,7 @@
 #include "WindowTexts.h"
 #include "common/Exception.h"
 #include "dcf/DcfFile.h"
+#include "i18n/ParameterNames.h"
 #include "platform/ErrorReport.h"
 
 #include <QDialogButtonBox>
@@ -23,7 +24,7 @@ namespace {
 QString Verdicts(const NetworkNode& node) {
     QStringList verdicts;
     for (const DcfSignatureCheck& check : node.checks) {
-        verdicts << QString::fromStdString(check.name) + " " + VerdictText(check.verdict);
+        verdicts << ShortSignatureName(check) + " " + VerdictText(check.verdict);
     }
     return verdicts.join(", ");
 }
@@ -79,8 +80,8 @@ void AddFindings(QListWidget& list, const DcfNetworkContent& network) {
             if (!SignatureRight(check)) {
                 add(QString::fromStdString(
                         Say(Message::NetworkFileNotRight, WindowLanguage(),
-                            {node.file, check.name, VerdictText(check.verdict).toStdString(),
-                             check.message})),
+                            {node.file, ShortSignatureName(check).toStdString(),
+                             VerdictText(check.verdict).toStdString(), check.message})),
                     true);
             }
         }
@@ -132,6 +133,18 @@ QStringList NetworkFindingLines(const DcfNetworkContent& network) {
     return lines;
 }
 
+QString NodesText(const DcfNetworkContent& network) {
+    return CountedText(static_cast<qsizetype>(network.nodes.size()), Message::NetworkOneNode,
+                       Message::NetworkNodes);
+}
+
+QString ShortSignatureName(const DcfSignatureCheck& check) {
+    if (check.entry.index == ObjectIndex::kSrdoSignatures) {
+        return "SRDO " + QString::number(check.entry.sub);
+    }
+    return QString::fromUtf8(ParameterName(check.name, WindowLanguage()));
+}
+
 QString SrdoNumbersQText(const NetworkNode& node, std::int64_t direction) {
     return QString::fromStdString(SrdoNumbersText(node, direction));
 }
@@ -179,8 +192,7 @@ DcfNetworkDialog::DcfNetworkDialog(QWidget* parent, const DcfNetworkContent& net
     : QDialog(parent) {
     setWindowTitle(WindowText(Message::NetworkTitle));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(WindowText(Message::NetworkNodes).arg(network.nodes.size()), this));
+    layout->addWidget(new QLabel(NodesText(network), this));
     layout->addWidget(NodeTable(this, network));
     layout->addWidget(new QLabel(WindowText(Message::NetworkFindings), this));
     auto* findings = new QListWidget(this);

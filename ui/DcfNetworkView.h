@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordSections.h"
 #include "dcf/DcfNetwork.h"
 
 #include <QDialog>
@@ -21,6 +22,12 @@ struct DcfNetworkContent {
     int Faults() const;
     int FilesNotRight() const;
 };
+
+/// "1 node", "3 nodes".
+QString NodesText(const DcfNetworkContent& network);
+
+/// The signature's short name in the window's language: "SRDO 1", "position".
+QString ShortSignatureName(const DcfSignatureCheck& check);
 
 /// The numbers of the node's SRDOs in the direction, "1-3 5", or "-" for none.
 QString SrdoNumbersQText(const NetworkNode& node, std::int64_t direction);
@@ -56,7 +63,9 @@ signals:
 /// goes and writes it. Raises Exception when a file cannot be read.
 void ShowDcfNetwork(QWidget& parent, std::span<const std::filesystem::path> operands);
 
-/// Writes the network's commissioning record as a PDF: the network page (its state, a row per
-/// node, the findings), then a page per node with its file, SHA-256, device, node and signatures,
-/// and the blocks to sign by hand. Raises Exception when the PDF cannot be written.
-void WriteDcfNetworkReport(const std::filesystem::path& pdf, const DcfNetworkContent& network);
+/// Writes the network's commissioning record as a PDF: the network page, which is signed (its
+/// state, a row per node with its verdict and 13FEh, the findings, what the assessor fills in and
+/// the blocks to sign by hand), then a page per node with its file, SHA-256, device, node and
+/// signatures with what they cover. Raises Exception when the PDF cannot be written.
+void WriteDcfNetworkReport(const std::filesystem::path& pdf, const DcfNetworkContent& network,
+                           const RecordCircumstances& circumstances = {});

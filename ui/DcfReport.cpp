@@ -5,8 +5,6 @@
 #include "RecordPdf.h"
 #include "WindowCaptions.h"
 #include "WindowTexts.h"
-#include "common/Exception.h"
-#include "common/Sha256.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
 #include "dcf/DcfSrdoCheck.h"
@@ -15,16 +13,7 @@
 #include "i18n/Messages.h"
 #include "signature/NumberText.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDateTime>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <cstdlib>
 
 namespace {
 
@@ -70,53 +59,8 @@ QString FileSection(const DcfReportContent& content, const QString& checksum) {
     return "<table cellpadding=\"3\">" + HtmlRow({WindowText(Message::ReportTool), kRecordTool}) +
            FileFactsRows(content.file, *content.document, checksum, content.nodeId) +
            HtmlRow(
-               {WindowText(Message::ReportCreated), TimeWithZone(QDateTime::currentDateTime())}) +
+               {WindowText(Message::ReportCreated), TimeWithZone(content.circumstances.created)}) +
            "</table>";
-}
-
-QString ParameterRow(const QString& name, const ObjectEntry& entry,
-                     const std::optional<std::int64_t>& value) {
-    return HtmlRow(
-        {name, QString::fromStdString(EntryName(entry)),
-         value ? QString::fromStdString(HexText(*value)) : WindowText(Message::NoValue)});
-}
-
-/// The parameters a signature covers: the sensor's as the window names them, another device's
-/// SRDO's by the names the command line gives them.
-QString ParameterRows(const DcfSignatureCheck& check, const WindowCaptions& captions) {
-    QString rows;
-    if (check.layout == nullptr) {
-        for (const SrdoCheckValue& value : SrdoCheckValues(check)) {
-            rows += ParameterRow(QString::fromUtf8(value.name), value.entry, value.value);
-        }
-        return rows;
-    }
-    for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
-        const FieldRule& field = check.layout->fields[i];
-        rows += ParameterRow(captions.FieldLabel(field.edit), field.entry,
-                             i < check.values.size() ? check.values[i] : std::nullopt);
-    }
-    return rows;
-}
-
-QString SignatureSection(const DcfSignatureCheck& check, const QString& name,
-                         const WindowCaptions& captions) {
-    QString html = "<h3>" + Escaped(name) + " — " + QString::fromStdString(EntryName(check.entry)) +
-                   "</h3><table cellpadding=\"3\">" +
-                   HtmlRow({WindowText(Message::ReportParameter), WindowText(Message::ColumnObject),
-                            WindowText(Message::ReportValue)},
-                           "th") +
-                   ParameterRows(check, captions);
-    html += "</table><p>" + Escaped(WindowText(Message::ColumnStored)) + ": " +
-            SignatureOrNoneText(check.stored) + " · " +
-            Escaped(WindowText(Message::ColumnComputed)) + ": " +
-            SignatureOrNoneText(check.computed) + " · " +
-            Escaped(WindowText(Message::ColumnVerdict)) + ": <b>" +
-            Escaped(VerdictText(check.verdict)) + "</b></p>";
-    if (!check.message.empty()) {
-        html += "<p>" + Escaped(QString::fromStdString(check.message)) + "</p>";
-    }
-    return html;
 }
 
 QString ConfigurationValidSection(const DcfReportContent& content) {
@@ -161,7 +105,10 @@ QString Html(const DcfReportContent& content, const QString& checksum) {
         }
         html += "</ol>";
     }
-    return html + SignOffHtml(SignaturesRight(content.checks) ? QString() : StateText(content));
+    if (!SignaturesRight(content.checks)) {
+        return html + SignOffHtml(StateText(content));
+    }
+    return html + AssessorHtml(content.circumstances.previous) + SignOffHtml();
 }
 
 } // namespace

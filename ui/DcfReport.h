@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DcfResultsDialog.h"
+#include "RecordSections.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfDocument.h"
 #include "dcf/DcfProfile.h"
@@ -18,13 +19,15 @@ struct DcfReportContent {
     const DcfProfile* profile = nullptr;
     std::span<const DcfSignatureCheck> checks;
     SignatureNames names;
+    RecordCircumstances circumstances;
 };
 
 /// Writes the record as a PDF (Qt's own writer, no printer needed), in the window's language: at
 /// the top whether it is valid for commissioning; the tool and its version, the file and its
 /// SHA-256, the device and its node, date and time with the zone; each signature with the
-/// parameters it covers, stored and computed value and verdict; the configuration valid flag; the
-/// order of writing the sensor to the device; and two blocks to sign by hand. Every page names the
-/// file, its SHA-256 and the page. The file is replaced whole or not at all; raises Exception when
-/// the PDF cannot be written.
+/// entries it covers decoded, stored and computed value and verdict; the configuration valid flag;
+/// the order of writing the sensor to the device; what the assessor fills in, two blocks to sign
+/// by hand and the final verdict, or for a record that is not valid why it is not to be signed.
+/// Every page names the file, its SHA-256 and the page. The file is replaced whole or not at all;
+/// raises Exception when the PDF cannot be written.
 void WriteDcfReport(const std::filesystem::path& pdf, const DcfReportContent& content);

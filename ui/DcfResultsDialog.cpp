@@ -1,6 +1,7 @@
 #include "DcfResultsDialog.h"
 
 #include "QtText.h"
+#include "WindowCaptions.h"
 #include "WindowTexts.h"
 #include "dcf/DcfEntries.h"
 #include "i18n/ApplyLanguage.h"
@@ -83,6 +84,14 @@ QString VerdictText(DcfVerdict verdict) {
         return WindowText(Message::VerdictNotUsed);
     }
     return {};
+}
+
+TabNames TabNamesOf(const WindowCaptions& captions) {
+    TabNames tabs;
+    for (std::size_t i = 0; i < SignatureLayouts.size(); ++i) {
+        tabs[i] = captions.Tab(SignatureLayouts[i].tab);
+    }
+    return tabs;
 }
 
 SignatureNames NamesOf(std::span<const DcfSignatureCheck> checks, const TabNames& tabNames) {

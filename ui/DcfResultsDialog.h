@@ -9,11 +9,15 @@
 #include <vector>
 
 class QLabel;
+class WindowCaptions;
 class QPushButton;
 class QTableWidget;
 
 /// The names of the signatures' tabs as the window shows them, in the layouts' order.
 using TabNames = std::array<QString, kSignatureCount>;
+
+/// The tabs' names as the window describes them, without a window.
+TabNames TabNamesOf(const WindowCaptions& captions);
 
 /// What each signature of a check is called where the window and the record show it.
 using SignatureNames = std::vector<QString>;

@@ -391,7 +391,7 @@ void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
     }
     const std::vector<DcfSignatureCheck> checks = Checks();
     WriteDcfReport(pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), profile_, checks,
-                         NamesOf(checks, TabNamesOf(window_))});
+                         NamesOf(checks, TabNamesOf(window_)), RecordCircumstances()});
 }
 
 bool DcfWindowFile::Save() {

@@ -2,8 +2,6 @@
 
 #include "WindowTexts.h"
 #include "common/Exception.h"
-#include "common/Sha256.h"
-#include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfFile.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,7 +13,8 @@
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <cstdlib>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace {
 
@@ -32,24 +31,74 @@ QTextBlock BlockOf(const QTextDocument& document, const QString& text) {
     return {};
 }
 
+/// The page of the block's last line: a line that would cross a page's end goes to the next
+/// page, below where its block begins.
 int PageOf(const QTextDocument& document, const QTextBlock& block) {
-    const double top = document.documentLayout()->blockBoundingRect(block).top();
-    return static_cast<int>(top / document.pageSize().height());
+    const double bottom = document.documentLayout()->blockBoundingRect(block).bottom();
+    return static_cast<int>((bottom - 1) / document.pageSize().height());
 }
 
-/// The sign-off blocks never start a page of their own: the order of writing, right before
-/// them, then goes to that page with them.
-void KeepSignOffWithTheText(QTextDocument& document) {
-    const QTextBlock signOff = BlockOf(document, WindowText(Message::ReportPreparedBy));
-    const QTextBlock writeOrder = BlockOf(document, WindowText(Message::ReportWriteOrder));
-    if (!signOff.isValid() || !writeOrder.isValid() ||
-        PageOf(document, signOff) == PageOf(document, signOff.previous())) {
-        return;
+/// The block before the table, and the first one after it that holds text (the empty block that
+/// closes a table's frame holds none), or the table's own last one where a new page follows.
+QTextBlock BlockBefore(const QTextTable& table) {
+    return table.document()->findBlock(table.firstPosition()).previous();
+}
+QTextBlock BlockAfter(const QTextTable& table) {
+    const QTextBlock last = table.document()->findBlock(table.lastPosition());
+    for (QTextBlock block = last.next(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            return last;
+        }
+        if (!block.text().isEmpty()) {
+            return block;
+        }
     }
-    QTextCursor cursor(writeOrder);
+    return last;
+}
+
+/// Starts a page at the block, and lays the whole document out again: a layout mended only
+/// from the block on leaves later blocks where they were.
+void BreakPageBefore(QTextDocument& document, const QTextBlock& block) {
+    QTextCursor cursor(block);
     QTextBlockFormat format = cursor.blockFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.setBlockFormat(format);
+    document.markContentsDirty(0, document.characterCount());
+}
+
+/// A table stays on one page with its heading and the line after it (a signature's verdict),
+/// where the three fit on a page: a page that would part them starts at the heading instead.
+void KeepTablesWithTheirText(QTextDocument& document) {
+    const double height = document.pageSize().height();
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        if (table == nullptr) {
+            continue;
+        }
+        const QTextBlock heading = BlockBefore(*table);
+        const QTextBlock after = BlockAfter(*table);
+        if (!heading.isValid() || !after.isValid()) {
+            continue;
+        }
+        const QAbstractTextDocumentLayout& layout = *document.documentLayout();
+        const double span =
+            layout.blockBoundingRect(after).bottom() - layout.blockBoundingRect(heading).top();
+        if (PageOf(document, heading) != PageOf(document, after) && span <= height) {
+            BreakPageBefore(document, heading);
+        }
+    }
+}
+
+/// The sign-off blocks never start a page of their own: the safety functions, right before
+/// them, then go to that page with them.
+void KeepSignOffWithTheText(QTextDocument& document) {
+    const QTextBlock signOff = BlockOf(document, WindowText(Message::ReportPreparedBy));
+    const QTextBlock before = BlockOf(document, WindowText(Message::ReportSafetyFunctions));
+    if (!signOff.isValid() || !before.isValid() ||
+        PageOf(document, signOff) == PageOf(document, signOff.previous())) {
+        return;
+    }
+    BreakPageBefore(document, before);
 }
 
 /// What every page of a record says above and below its text.
@@ -60,23 +109,24 @@ struct PageFrame {
     QString banner;
 };
 
-/// The banner and head above the text, "Page 1 of 2" below it.
+/// The banner and head above the text, "Page 1 of 2" below it. A head too long for a line wraps
+/// upwards, and the banner stands above it.
 void DrawHeadAndFoot(QPainter& painter, const QRectF& page, double margin, const PageFrame& frame,
                      const QString& foot) {
+    constexpr int kHeadFlags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWrapAnywhere;
+    const QRectF headArea(page.left(), page.top(), page.width(), margin * 0.8);
+    const QRectF head = painter.boundingRect(headArea, kHeadFlags, frame.head);
+    painter.drawText(headArea, kHeadFlags, frame.head);
     if (!frame.banner.isEmpty()) {
         painter.save();
         painter.setPen(QColor(0xB0, 0x00, 0x20));
         QFont bold = painter.font();
         bold.setBold(true);
         painter.setFont(bold);
-        // The line above the head's.
-        const double above = margin / 2 - painter.fontMetrics().height();
-        painter.drawText(QRectF(page.left(), page.top(), page.width(), above),
+        painter.drawText(QRectF(page.left(), page.top(), page.width(), head.top() - page.top()),
                          Qt::AlignLeft | Qt::AlignBottom, frame.banner);
         painter.restore();
     }
-    painter.drawText(QRectF(page.left(), page.top(), page.width(), margin / 2),
-                     Qt::AlignLeft | Qt::AlignBottom, frame.head);
     painter.drawText(QRectF(page.left(), page.bottom() - margin / 2, page.width(), margin / 2),
                      Qt::AlignRight | Qt::AlignTop, foot);
 }
@@ -88,6 +138,7 @@ void PrintPages(QPdfWriter& writer, QTextDocument& document, const PageFrame& fr
     const QRectF page(0, 0, writer.width(), writer.height());
     document.documentLayout()->setPaintDevice(&writer);
     document.setPageSize(QSizeF(page.width(), page.height() - 2 * margin));
+    KeepTablesWithTheirText(document);
     KeepSignOffWithTheText(document);
     const int pages = document.pageCount();
     const double height = document.pageSize().height();
@@ -121,70 +172,7 @@ QByteArray Pdf(const QString& html, const QString& title, const PageFrame& frame
     return bytes;
 }
 
-/// "VendorName Ombrix GmbH, VendorNumber 0x000004A7, ..." as the file gives them.
-QString FactsText(const std::vector<DcfFact>& facts) {
-    QStringList parts;
-    for (const DcfFact& fact : facts) {
-        parts << QString::fromUtf8(fact.key) + " " + QString::fromStdString(fact.value);
-    }
-    return parts.isEmpty() ? WindowText(Message::NoValue) : parts.join(", ");
-}
-
 } // namespace
-
-QString Escaped(const QString& text) {
-    return text.toHtmlEscaped();
-}
-
-QString HtmlRow(const QStringList& cells, const char* cell) {
-    QString row = "<tr>";
-    for (const QString& text : cells) {
-        row += QString("<%1>%2</%1>").arg(cell, Escaped(text));
-    }
-    return row + "</tr>";
-}
-
-QString Checksum(std::string_view bytes) {
-    return QString::fromStdString(Sha256Hex(bytes));
-}
-
-QString TimeWithZone(const QDateTime& time) {
-    const int offset = time.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return time.toString("yyyy-MM-ddTHH:mm:ss") + (offset < 0 ? "-" : "+") +
-           QString("%1:%2")
-               .arg(minutes / 60, 2, 10, QChar('0'))
-               .arg(minutes % 60, 2, 10, QChar('0'));
-}
-
-QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& document,
-                      const QString& checksum, std::optional<int> nodeId) {
-    const DcfDeviceFacts facts = ReadDeviceFacts(document);
-    return HtmlRow({WindowText(Message::ReportFile), PathText(file)}) +
-           HtmlRow({WindowText(Message::ReportChecksum), checksum}) +
-           HtmlRow({WindowText(Message::ReportDevice), FactsText(facts.device)}) +
-           HtmlRow({WindowText(Message::ReportNode), FactsText(facts.commissioning)}) +
-           HtmlRow({WindowText(Message::ReportNodeId),
-                    nodeId ? QString::number(*nodeId) : WindowText(Message::NoValue)});
-}
-
-QString SignOffHtml(const QString& notValid) {
-    if (!notValid.isEmpty()) {
-        return "<h3>" + Escaped(WindowText(Message::ReportNotToBeSigned)) +
-               "</h3><p style=\"color:#B00020\">" + Escaped(notValid) + "</p>";
-    }
-    QString html;
-    for (const Message who : {Message::ReportPreparedBy, Message::ReportCheckedBy}) {
-        html += "<h3>" + Escaped(WindowText(who)) + "</h3>" +
-                "<table cellpadding=\"6\" width=\"100%\">";
-        for (const QString& line : WindowText(Message::ReportSignOffLines).split('\n')) {
-            html += "<tr><td width=\"25%\">" + Escaped(line) +
-                    "</td><td>______________________________________________</td></tr>";
-        }
-        html += "</table>";
-    }
-    return html;
-}
 
 void SaveRecordChosen(QWidget& parent, const QString& name,
                       const std::function<void(const std::filesystem::path&)>& write) {

@@ -21,6 +21,11 @@ inline QString WindowText(Message text) {
     return QString::fromUtf8(Text(text, WindowLanguage()));
 }
 
+/// "1 node" or "3 nodes": the text for one, or the text for the count.
+inline QString CountedText(qsizetype count, Message one, Message many) {
+    return count == 1 ? WindowText(one) : WindowText(many).arg(count);
+}
+
 /// A signature as the window shows it, or "none".
 inline QString SignatureOrNoneText(const std::optional<std::uint16_t>& signature) {
     return signature ? QString::fromStdString(SignatureText(*signature))

@@ -219,6 +219,14 @@ TEST(DcfCheck, SignaturesWithoutParameters_IncompleteWithTheStoredValues) {
     EXPECT_EQ(checks[kSpeed].stored, 0x5806);
 }
 
+/// In German a reason names the parameter in German.
+TEST(DcfCheck, ReasonInGerman_NamesTheParameterInGerman) {
+    const DcfDocument document(WithoutSection(SignedFile(), "6100sub1"));
+    const auto checks = CheckDcf(document, std::nullopt, kGerman);
+    EXPECT_NE(checks[kPosition].message.find("6100sub1 (Richtung) fehlt"), std::string::npos)
+        << checks[kPosition].message;
+}
+
 /// A compact array that a master does not write, or whose count of values is no number: both
 /// SRDOs' signatures stand in it, and neither can be relied on.
 TEST(DcfCheck, CompactSignaturesFaulty_BothSrdosRefused) {

@@ -203,7 +203,7 @@ TEST_F(DcfWindowTest, ResultsInGerman_ReasonsInGerman) {
     const QStringList texts =
         Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].contains("1302sub5, Zeile 279 (cob-id1): 272 (0x110) wird nicht "
+    EXPECT_TRUE(texts[0].contains("1302sub5, Zeile 279 (COB-ID 1): 272 (0x110) wird nicht "
                                   "angenommen; angenommen werden: ungerade Werte von 257 (0x101) "
                                   "bis 383 (0x17F)"))
         << texts[0].toStdString();
@@ -271,8 +271,12 @@ QString PdfTool(const QString& tool, QStringList arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString PdfText(const std::filesystem::path& pdf, int page = 0) {
+/// The PDF's text, or the page's; with layout, each table row on a line of its own.
+QString PdfText(const std::filesystem::path& pdf, int page = 0, bool layout = false) {
     QStringList arguments{QString::fromStdString(pdf.string()), "-"};
+    if (layout) {
+        arguments.prepend("-layout");
+    }
     if (page > 0) {
         arguments =
             QStringList{"-f", QString::number(page), "-l", QString::number(page)} + arguments;
@@ -281,8 +285,9 @@ QString PdfText(const std::filesystem::path& pdf, int page = 0) {
 }
 
 /// The commissioning record, read back as text: what it is valid for, the tool, the file and its
-/// SHA-256, the device, the time with its zone, the four signatures and 13FE, every page's head and
-/// foot, and the two sign-off blocks on a page that holds more than them.
+/// SHA-256, the device and its node in labelled rows, the time with its zone, the four signatures
+/// with every entry they cover decoded, 13FE, every page's head and foot, what the assessor fills
+/// in, and the two sign-off blocks on a page that holds more than them.
 TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
     Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
     const std::filesystem::path pdf = dcf.parent_path() / "record.pdf";
@@ -292,17 +297,45 @@ TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
                                                          QCryptographicHash::Sha256)
                                     .toHex();
     const QString tool = "kvx-crc " KVX_VERSION;
-    for (const QString& expected :
-         {QString("Commissioning record"), QString("All signatures right"), tool,
-          QString("Information direction"), QString::fromLatin1(checksum),
-          QString("VendorName Ombrix GmbH"), QString("ProductName KVX"),
-          QString("NodeName KVX axis 2"), QString("0x4A1E"), QString("0xB5BA"), QString("0xBB6D"),
-          QString("0x5806"), QString("valid (13FE): 0xA5"), QString("Prepared by"),
-          QString("Checked by"), QString("Signature")}) {
+    for (const QString& expected : {QString("Commissioning record"),
+                                    QString("All signatures right"),
+                                    tool,
+                                    QString("Information direction"),
+                                    QString::fromLatin1(checksum),
+                                    QString("0x4A1E"),
+                                    QString("0xB5BA"),
+                                    QString("0xBB6D"),
+                                    QString("0x5806"),
+                                    QString("valid (13FE): 0xA5"),
+                                    QString("Serial number"),
+                                    QString("Firmware version"),
+                                    QString("Reason for the change"),
+                                    QString("Previous record replaced"),
+                                    QString("Safety functions tested"),
+                                    QString("Expected result"),
+                                    QString("Prepared by"),
+                                    QString("Checked by"),
+                                    QString("Signature"),
+                                    QString("Final verdict")}) {
         EXPECT_TRUE(record.contains(expected)) << expected.toStdString();
     }
     EXPECT_TRUE(record.contains(
         QRegularExpression("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d")));
+    // Row by row: the device and its node labelled, and what each covered value means, the SRDO
+    // mappings entry by entry.
+    const QString rows = PdfText(pdf, 0, true);
+    for (const char* row :
+         {"File +axis2.dcf\n", "Vendor +Ombrix GmbH \\(0x000004A7\\)",
+          "Product +KVX \\(0x00000406\\)", "Revision +0x00010000", "Node name +KVX axis 2",
+          "Node-ID +5", "Bit rate +250 kbit/s", "Information direction +1301sub1 +0x1 +transmit",
+          "Refresh time +1301sub2 +0x19 +25 ms", "SRVT +1302sub3 +0x14 +20 ms",
+          "Number of mapped entries +1381sub0 +0x2",
+          "Mapped entry 1 +1381sub1 +0x61280120 +6128sub1, 32 bits",
+          "Mapped entry 2 +1382sub2 +0x61270110 +6127sub1, 16 bits",
+          "Highest sub-index +6101sub0 +0x7",
+          "Safety preset value +6102sub1 +0x12345678 +305419896"}) {
+        EXPECT_TRUE(rows.contains(QRegularExpression(row))) << row;
+    }
     const QString properties = PdfTool("pdfinfo", {QString::fromStdString(pdf.string())});
     EXPECT_TRUE(properties.contains(QRegularExpression("Creator: +" + tool)));
     EXPECT_TRUE(properties.contains(QRegularExpression("Title: +.*" + tool)));
@@ -313,12 +346,18 @@ TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
         const QString text = PdfText(pdf, page);
         EXPECT_TRUE(text.contains("axis2.dcf · SHA-256 " + checksum.left(16)));
         EXPECT_TRUE(text.contains(QString("Page %1 of %2").arg(page).arg(pages)));
+        // A signature's verdict stands on the page of its table.
+        const QStringList lines = text.split('\n');
+        const qsizetype verdict = lines.indexOf(QRegularExpression("^Stored: .*"));
+        const qsizetype table = lines.indexOf(QRegularExpression("^Parameter$"));
+        EXPECT_FALSE(verdict >= 0 && (table < 0 || table > verdict)) << page;
     }
-    const QString lastPage = PdfText(pdf, pages).simplified();
+    EXPECT_TRUE(PdfText(pdf, pages).contains("Checked by"));
+    const QString all = record.simplified();
     for (const char* step :
          {"Order of writing to the device", "(0x1301, 0x1302)", "(0x6100, 0x6101, 0x6102)",
           "into 0x13FF and 0x61FF", "0x13FE = 0xA5", "(0x1010)"}) {
-        EXPECT_TRUE(lastPage.contains(step)) << step;
+        EXPECT_TRUE(all.contains(step)) << step;
     }
 }
 
@@ -515,16 +554,24 @@ TEST_F(DcfWindowTest, DropNetworkFolder_SummaryAndRecordOfEveryNode) {
     // Page 1, the one that is signed: each node's verdict and 13FEh.
     EXPECT_TRUE(PdfText(pdf, 1).contains("13FEsub0")) << PdfText(pdf, 1).toStdString();
     EXPECT_TRUE(PdfText(pdf, 1).contains("0xA5"));
-    const QString properties = PdfTool("pdfinfo", {QString::fromStdString(pdf.string())});
-    const QRegularExpressionMatch pages = QRegularExpression("Pages: +(\\d+)").match(properties);
-    ASSERT_TRUE(pages.hasMatch()) << properties.toStdString();
-    EXPECT_GE(pages.captured(1).toInt(), 7);
-    for (int page = pages.captured(1).toInt() - 5; page <= pages.captured(1).toInt(); ++page) {
-        EXPECT_TRUE(PdfText(pdf, page).contains("SHA-256")) << page;
-    }
+    // A page for each node, opening with its file by name alone, its facts and its signatures
+    // with what they cover.
+    const QString rows = PdfText(pdf, 0, true);
     for (const QString& file : shown.files) {
-        EXPECT_TRUE(record.contains(file)) << file.toStdString();
+        EXPECT_TRUE(
+            rows.contains(QRegularExpression("\\f[^\\n]*\\n+" + file + "\\n+ File +" + file)))
+            << file.toStdString();
     }
+    EXPECT_FALSE(record.contains(QString::fromStdString(dcf.parent_path().string())));
+    EXPECT_FALSE(record.contains(KVX_TEST_DATA_DIR));
+    for (const char* row :
+         {"Bit rate +250 kbit/s", "13FEsub0 +0xA5", "direction +1301sub1 +0x2 +receive",
+          "refresh-time +1301sub2 +0x28 +40 ms",
+          "Mapped entry 1 +1381sub1 +0x60000120 +6000sub1, 32 bits",
+          "Speed source selector|speed source selector"}) {
+        EXPECT_TRUE(rows.contains(QRegularExpression(row))) << row;
+    }
+    EXPECT_TRUE(PdfText(pdf, 1).contains("6 nodes"));
 }
 
 /// Files or a folder named when the program starts: one file opens, several or a folder are a

@@ -56,9 +56,9 @@ void PhotographResults(TForm1& window, const std::filesystem::path& file, const 
         QTest::qWait(100);
         results.grab().save(QDir(folder).filePath("results-" + language + ".png"));
     }
-    WriteDcfReport(
-        QDir(folder).filePath("report-" + language + ".pdf").toStdU16String(),
-        {file, &document, DcfNodeId(document, std::nullopt), &SensorProfile(), checks, names});
+    WriteDcfReport(QDir(folder).filePath("report-" + language + ".pdf").toStdU16String(),
+                   {file, &document, DcfNodeId(document, std::nullopt), &SensorProfile(), checks,
+                    names, RecordCircumstances()});
 }
 
 } // namespace
