@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs every tab of the window in both languages under Xvfb into build/screenshots, with the
-# results dialog and the commissioning record of the example file with one signature gone stale,
-# and refreshes the pictures the README and the user guide show.
+# results dialog of the example file with one signature gone stale; writes the commissioning records
+# of that file, of the example file and of the example network; and refreshes the pictures the
+# README and the user guide show, every page of each record among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -15,7 +16,8 @@ mkdir -p build/screenshots
 sed 's/ParameterValue=0x102\r/ParameterValue=0x104\r/' tests/data/kvx-node5.dcf \
     >build/screenshots/axis2.dcf
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
-    FONTCONFIG_FILE="$PWD/tools/screenshot/fonts.conf" build/release/tools/kvx-screenshot build/screenshots build/screenshots/axis2.dcf
+    FONTCONFIG_FILE="$PWD/tools/screenshot/fonts.conf" build/release/tools/kvx-screenshot build/screenshots \
+    build/screenshots/axis2.dcf tests/data/kvx-node5.dcf tests/data/network
 mkdir -p docs
 cp build/screenshots/en-tab0.png docs/screenshot.png
 cp build/screenshots/de-tab3.png docs/screenshot-de.png
@@ -23,5 +25,8 @@ cp build/screenshots/en-tab4.png docs/screenshot-options.png
 cp build/screenshots/de-tab4.png docs/screenshot-options-de.png
 cp build/screenshots/results-en.png docs/results.png
 cp build/screenshots/results-de.png docs/results-de.png
-pdftoppm -png -r 50 -f 1 -l 1 -singlefile build/screenshots/report-en.pdf docs/report
+rm -f docs/record-*.png
+for record in record-valid record-not-valid record-network; do
+    pdftoppm -png -r 50 "build/screenshots/$record.pdf" "docs/$record"
+done
 echo "Screenshots in build/screenshots; the pictures in docs/ refreshed."

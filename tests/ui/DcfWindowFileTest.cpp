@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QUrl>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -397,6 +398,52 @@ TEST_F(DcfWindowTest, Report_NotSignedYet_SaysItIsNotValidInTheWindowsLanguage) 
     }
 }
 
+/// A file name too long for a line wraps in every page's head, and none of it is lost.
+TEST_F(DcfWindowTest, Report_LongFileName_WrapsInTheHead) {
+    const std::string name = std::string(140, 'x') + "-axis2.dcf";
+    const std::filesystem::path longer = dcf.parent_path() / name;
+    std::filesystem::copy_file(dcf, longer);
+    Answering({Dismiss}, [&] { window->ConfigurationFile->Open(longer); });
+    const std::filesystem::path pdf = dcf.parent_path() / "record.pdf";
+    window->ConfigurationFile->SaveReport(pdf);
+    const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (const QString& page : pages) {
+        QString text = page;
+        text.remove(QRegularExpression("\\s"));
+        EXPECT_TRUE(text.contains(QString::fromStdString(name) + "·SHA-256"));
+    }
+}
+
+/// The advice of a record that is not valid fits its verdict: a refused or missing value is mended
+/// in the file, never by signing.
+TEST_F(DcfWindowTest, Report_AdviceFitsTheVerdict) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* advice;
+        const char* reason;
+    } cases[] = {
+        {"ParameterValue=0x14\r", "ParameterValue=0x15\r", "signing cannot help", "sub3, line"},
+        {"[6101sub5]", "[6101sub5x]", "missing; add them to the",
+         "6101sub5 (integration-time) is missing"},
+    };
+    const std::string signed_ = ReadText(dcf);
+    for (const auto& c : cases) {
+        std::string text = signed_;
+        text.replace(text.find(c.from), std::strlen(c.from), c.to);
+        std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+        Answering({Dismiss}, [this] { window->ConfigurationFile->Open(dcf); });
+        const std::filesystem::path pdf = dcf.parent_path() / "record.pdf";
+        window->ConfigurationFile->SaveReport(pdf);
+        const QString record = PdfText(pdf).simplified();
+        EXPECT_TRUE(record.contains(c.advice)) << c.to;
+        EXPECT_TRUE(record.contains(c.reason)) << c.to;
+        EXPECT_FALSE(record.contains("then sign the file")) << c.to;
+        EXPECT_FALSE(record.contains("Serial number")) << c.to;
+    }
+}
+
 /// With German chosen, Qt's own buttons speak German too, and English again after.
 TEST_F(DcfWindowTest, German_ToolkitButtonsInGerman) {
     QString yes;
@@ -495,6 +542,8 @@ TEST_F(DcfWindowTest, Drop_DcfOpensOtherFilesDoNot) {
 /// The network's dialog as a user reads it: a row per node, then the findings.
 struct NetworkShown {
     QStringList files;
+    /// Each node's signatures with their verdicts.
+    QStringList verdicts;
     QStringList findings;
     /// The findings drawn in a colour of their own.
     QStringList coloured;
@@ -510,6 +559,7 @@ ModalAnswers::Handler ReadNetwork(NetworkShown& shown, bool thenSaveReport) {
         shown.header = table->horizontalHeaderItem(0)->text();
         for (int row = 0; row < table->rowCount(); ++row) {
             shown.files << table->item(row, 1)->text();
+            shown.verdicts << table->item(row, 5)->text();
         }
         for (int row = 0; row < list->count(); ++row) {
             shown.findings << list->item(row)->text();
@@ -589,12 +639,13 @@ TEST_F(DcfWindowTest, OpenOperands_OneFileOpensAFolderIsANetwork) {
     EXPECT_EQ(window->ConfigurationFile->Path(), dcf);
 }
 
-/// Several files dropped at once are a network too; in German, its findings are German.
+/// Several files dropped at once are a network too; in German, its findings and verdicts are
+/// German, and so is its record, in the right plural forms.
 TEST_F(DcfWindowTest, DropNetworkFilesInGerman_FindingsInGerman) {
     const std::filesystem::path folder = dcf.parent_path() / "network";
     std::filesystem::create_directory(folder);
     QStringList files;
-    for (const char* name : {"brake-node20.dcf", "plc-node12.dcf"}) {
+    for (const char* name : {"brake-node20.dcf", "plc-node12.dcf", "sensor-node1.dcf"}) {
         std::filesystem::copy_file(std::string(KVX_TEST_DATA_DIR "/network/") + name,
                                    folder / name);
         files << QString::fromStdString((folder / name).string());
@@ -605,8 +656,23 @@ TEST_F(DcfWindowTest, DropNetworkFilesInGerman_FindingsInGerman) {
     window->ComboBox1->setCurrentIndex(0);
     window->ComboBox1Change(window->ComboBox1);
     NetworkShown shown;
-    Answering({ReadNetwork(shown, false)}, [&] { EXPECT_TRUE(DropOn(*window, files)); });
+    const std::filesystem::path pdf = dcf.parent_path() / "netz.pdf";
+    const auto choose = [&pdf](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(pdf.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+    const auto close = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
+    Answering({ReadNetwork(shown, true), choose, Dismiss, close},
+              [&] { EXPECT_TRUE(DropOn(*window, files)); });
     EXPECT_EQ(shown.header, "Knoten");
+    EXPECT_EQ(shown.verdicts.last(),
+              "SRDO 1 stimmt, SRDO 2 stimmt, Position stimmt, Geschwindigkeit stimmt");
+    const QString record = PdfText(pdf).simplified();
+    EXPECT_TRUE(record.contains("Nicht gültig für die Inbetriebnahme: 2 Fehler im Netz."))
+        << record.toStdString();
+    EXPECT_TRUE(record.contains("Sicherheitsnetz · 3 Knoten"));
     EXPECT_TRUE(shown.findings.contains(
         "Fehler: Knotennummer 12 steht in brake-node20.dcf und in plc-node12.dcf"))
         << shown.findings.join('\n').toStdString();

@@ -1,23 +1,29 @@
-// Photographs the window as the X server shows it: every tab in English and in German, and with a
-// configuration file the results dialog and its commissioning record (a PDF) in both languages.
-// Usage: kvx-screenshot OUTPUT_FOLDER [DCF_FILE] (run under an X server, e.g. xvfb-run).
+// Photographs the window as the X server shows it: every tab in English and in German; with a
+// configuration file whose signatures are not all right, its results dialog in both languages;
+// and, with a right file and a network beside it, the three kinds of commissioning record in
+// English (PDFs, made at a fixed time so that their pictures stay the same).
+// Usage: kvx-screenshot OUTPUT_FOLDER [STALE_DCF [RIGHT_DCF NETWORK_FOLDER]] (run under an X
+// server, e.g. xvfb-run).
 
+#include "common/Exception.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfFile.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/LanguageTable.h"
 #include "ui/CreateForm1.h"
-#include "ui/DcfReport.h"
+#include "ui/DcfRecordOfFile.h"
 #include "ui/DcfResultsDialog.h"
 #include "ui/Form1Controls.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 
@@ -39,7 +45,7 @@ void PhotographEveryTab(TForm1& window, const QString& folder, const QString& la
     }
 }
 
-/// The results dialog of the file, photographed, and its record written beside the pictures.
+/// The results dialog of the file, photographed.
 void PhotographResults(TForm1& window, const std::filesystem::path& file, const QString& folder,
                        const QString& language) {
     const FileBytes bytes = ReadDcfFile(file);
@@ -56,17 +62,26 @@ void PhotographResults(TForm1& window, const std::filesystem::path& file, const 
         QTest::qWait(100);
         results.grab().save(QDir(folder).filePath("results-" + language + ".png"));
     }
-    WriteDcfReport(QDir(folder).filePath("report-" + language + ".pdf").toStdU16String(),
-                   {file, &document, DcfNodeId(document, std::nullopt), &SensorProfile(), checks,
-                    names, RecordCircumstances()});
+}
+
+/// The records of a right file, of one whose signatures are not all right, and of a network, as
+/// record-valid.pdf, record-not-valid.pdf and record-network.pdf.
+void WriteRecords(const QString& folder, const std::array<std::filesystem::path, 3>& operands) {
+    const RecordCircumstances fixed{QDateTime(QDate(2026, 12, 18), QTime(9, 30), Qt::UTC), {}};
+    const char* names[] = {"record-not-valid", "record-valid", "record-network"};
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        WriteDcfRecordOf(std::span(&operands[i], 1),
+                         QDir(folder).filePath(QString(names[i]) + ".pdf").toStdU16String(), fixed);
+    }
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: kvx-screenshot OUTPUT_FOLDER [DCF_FILE]\n");
+    if (argc != 2 && argc != 3 && argc != 5) {
+        std::fprintf(
+            stderr, "usage: kvx-screenshot OUTPUT_FOLDER [STALE_DCF [RIGHT_DCF NETWORK_FOLDER]]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -88,9 +103,20 @@ int main(int argc, char* argv[]) {
         ApplyLanguage(controls);
         window->ShowOwnTexts();
         PhotographEveryTab(*window, folder, language);
-        if (argc == 3) {
+        if (argc >= 3) {
             PhotographResults(*window, QString::fromLocal8Bit(argv[2]).toStdU16String(), folder,
                               language);
+        }
+    }
+    if (argc == 5) {
+        LanguageIndex = 1;
+        try {
+            WriteRecords(folder, {QString::fromLocal8Bit(argv[2]).toStdU16String(),
+                                  QString::fromLocal8Bit(argv[3]).toStdU16String(),
+                                  QString::fromLocal8Bit(argv[4]).toStdU16String()});
+        } catch (const Exception& error) {
+            std::fprintf(stderr, "kvx-screenshot: %s\n", error.Message().c_str());
+            return 1;
         }
     }
     return 0;
