@@ -218,13 +218,14 @@ std::vector<SrdoCheckValue> SrdoCheckValues(const DcfSignatureCheck& check) {
     for (std::size_t i = 0; i < check.values.size(); ++i) {
         if (i < kMappingCountAt) {
             const SrdoParameter& parameter = SrdoCommunicationParameters[i];
-            values.push_back(
-                {parameter.name, CommunicationEntry(srdo, parameter.sub), check.values[i]});
+            values.push_back({parameter.name, CommunicationEntry(srdo, parameter.sub),
+                              check.values[i], parameter.width});
         } else {
             const auto sub = static_cast<std::uint8_t>(i - kMappingCountAt);
+            const SrdoParameter& parameter =
+                sub == SrdoMappingCount.sub ? SrdoMappingCount : SrdoMappingEntry;
             values.push_back(
-                {sub == SrdoMappingCount.sub ? SrdoMappingCount.name : SrdoMappingEntry.name,
-                 MappingEntry(srdo, sub), check.values[i]});
+                {parameter.name, MappingEntry(srdo, sub), check.values[i], parameter.width});
         }
     }
     return values;

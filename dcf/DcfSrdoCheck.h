@@ -38,6 +38,8 @@ struct SrdoCheckValue {
     std::string_view name;
     ObjectEntry entry;
     std::optional<std::int64_t> value;
+    /// Bytes the device keeps it in.
+    std::size_t width;
 };
 
 /// The values of a check that CheckSrdos made, in its order: the communication parameters, the

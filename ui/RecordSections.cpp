@@ -4,6 +4,7 @@
 #include "WindowTexts.h"
 #include "common/Exception.h"
 #include "common/Sha256.h"
+#include "dcf/DcfCovered.h"
 #include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfKeys.h"
@@ -39,33 +40,15 @@ QString RowName(const ObjectEntry& entry, const QString& otherwise) {
                                            : WindowText(Message::ReportMappingEntry).arg(entry.sub);
 }
 
-/// The sensor's fields as the window names them, and the values its device fixes, in the order
-/// of their entries.
-std::vector<CoveredRow> SensorRows(const DcfSignatureCheck& check, const WindowCaptions& captions) {
+/// The rows of what the signature covers: the sensor's fields as the window names them, other
+/// parameters by their names in the window's language, a mapping's entries by their place.
+std::vector<CoveredRow> Rows(const DcfSignatureCheck& check, const WindowCaptions& captions) {
     std::vector<CoveredRow> rows;
-    const SignatureLayout& layout = *check.layout;
-    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-        const FieldRule& field = layout.fields[i];
-        rows.push_back({RowName(field.entry, captions.FieldLabel(field.edit)), field.entry,
-                        i < check.values.size() ? check.values[i] : std::nullopt});
-    }
-    for (const RecordConstant& constant : layout.constants) {
-        if (constant.mirrors) {
-            rows.push_back({RowName(*constant.mirrors, WindowText(Message::ReportHighestSubIndex)),
-                            *constant.mirrors, constant.value});
-        }
-    }
-    std::ranges::stable_sort(rows, [](const CoveredRow& a, const CoveredRow& b) {
-        return std::pair(a.entry.index, a.entry.sub) < std::pair(b.entry.index, b.entry.sub);
-    });
-    return rows;
-}
-
-/// Another device's SRDO by the parameters' names in the window's language.
-std::vector<CoveredRow> SrdoRows(const DcfSignatureCheck& check) {
-    std::vector<CoveredRow> rows;
-    for (const SrdoCheckValue& value : SrdoCheckValues(check)) {
-        const QString name = QString::fromUtf8(ParameterName(value.name, WindowLanguage()));
+    for (const CoveredValue& value : CoveredValues(check)) {
+        const QString name = value.field != nullptr ? captions.FieldLabel(value.field->edit)
+                             : value.fixed
+                                 ? WindowText(Message::ReportHighestSubIndex)
+                                 : QString::fromUtf8(ParameterName(value.name, WindowLanguage()));
         rows.push_back({RowName(value.entry, name), value.entry, value.value});
     }
     return rows;
@@ -227,8 +210,7 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& name,
                    HtmlRow({WindowText(Message::ReportParameter), WindowText(Message::ColumnObject),
                             WindowText(Message::ReportValue), WindowText(Message::ReportMeaning)},
                            "th");
-    for (const CoveredRow& row :
-         check.layout != nullptr ? SensorRows(check, captions) : SrdoRows(check)) {
+    for (const CoveredRow& row : Rows(check, captions)) {
         html += CoveredRowHtml(row);
     }
     html += "</table><p>" + Escaped(WindowText(Message::ColumnStored)) + ": " +
