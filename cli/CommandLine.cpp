@@ -4,6 +4,7 @@
 #include "DcfCommands.h"
 #include "JsonText.h"
 #include "NetworkCommand.h"
+#include "PlanCommand.h"
 #include "ResultText.h"
 #include "common/IniText.h"
 #include "dcf/DcfEntries.h"
@@ -30,6 +31,7 @@ constexpr std::string_view kUsage =
     "       kvx-crc-cli check FILE [--profile P] [--node-id N] [--json]\n"
     "                         [--require-all]\n"
     "       kvx-crc-cli sign FILE [--profile P] [-o OUT] [--node-id N]\n"
+    "       kvx-crc-cli plan FILE [--profile P] [--node-id N] [--json]\n"
     "       kvx-crc-cli network FILE|FOLDER... [--profile [FILE=]P]\n"
     "                         [--node-id FILE=N]... [--json]\n";
 constexpr std::string_view kIntroduction = R"(
@@ -69,6 +71,14 @@ signature in 13FFh sub-index n; each one the file configures is judged by the
 ranges every such device accepts. check also reports 13FEh (configuration
 valid), which sign never writes: the master sets it to 0xA5 after downloading
 the file. --require-all then also fails when the file configures no SRDO.
+
+plan prints the writes that take a device from any configuration to FILE's, in
+the order a CANopen Safety device accepts them (in PRE-OPERATIONAL: each SRDO
+in use off, its mapping cleared, written and counted, its parameters, on and
+signed; then the device's own safety parameters and their signatures; 13FEh =
+0xA5 last), each with why it stands there, for typing into a master tool. The
+profile is the file's own, as network chooses it, unless --profile is given. A
+file whose signatures are not all right gets no plan: the reason, exit 1.
 
 network checks a CANopen Safety network at once: each file (a folder's .dcf and
 .eds files) as check does, by the sensor's profile where the file names the
@@ -340,6 +350,21 @@ NetworkCommand ParseNetworkCommand(const Options& options) {
     return command;
 }
 
+/// plan FILE with only the options that belong to it.
+PlanCommand ParsePlanCommand(const Options& options) {
+    if (options.operands.size() != 2) {
+        throw UsageError{"plan takes one FILE"};
+    }
+    if (options.lenient || options.record || options.batch || options.output ||
+        options.requireAll || !options.fileProfiles.empty() || !options.fileNodeIds.empty()) {
+        throw UsageError{"plan takes --profile, --node-id and --json only"};
+    }
+    return PlanCommand{PathFromUtf8(options.operands[1]), options.profile,
+                       options.nodeId ? std::optional<int>(ParseNodeId(*options.nodeId))
+                                      : std::nullopt,
+                       options.json ? CheckFormat::Json : CheckFormat::Text};
+}
+
 /// check FILE or sign FILE, with only the options that belong to them.
 std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
     if (!options.fileProfiles.empty() || !options.fileNodeIds.empty()) {
@@ -377,6 +402,9 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     }
     if (!options.operands.empty() && options.operands.front() == "network") {
         return RunNetwork(ParseNetworkCommand(options), out, err);
+    }
+    if (!options.operands.empty() && options.operands.front() == "plan") {
+        return RunPlan(ParsePlanCommand(options), out, err);
     }
     if (const std::optional<DcfCommand> command = ParseDcfCommand(options)) {
         return options.operands.front() == "check" ? RunCheck(*command, out, err)

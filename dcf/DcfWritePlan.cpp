@@ -1,6 +1,9 @@
 #include "DcfWritePlan.h"
 
 #include "DcfCovered.h"
+#include "i18n/Messages.h"
+#include "i18n/ParameterNames.h"
+#include "signature/NumberText.h"
 #include "signature/SrdoObjects.h"
 
 #include <algorithm>
@@ -13,19 +16,38 @@ namespace {
 constexpr std::size_t kSignatureSize = 2;
 constexpr std::size_t kConfigurationValidSize = 1;
 
-constexpr std::array<std::pair<WriteStep, std::string_view>, 11> kStepNames{{
-    {WriteStep::SrdoOff, "srdo-off"},
-    {WriteStep::MappingCleared, "mapping-cleared"},
-    {WriteStep::MappingEntry, "mapping-entry"},
-    {WriteStep::MappingCount, "mapping-count"},
-    {WriteStep::SrdoParameter, "srdo-parameter"},
-    {WriteStep::SrdoOn, "srdo-on"},
-    {WriteStep::SrdoNotUsed, "srdo-not-used"},
-    {WriteStep::SrdoSignature, "srdo-signature"},
-    {WriteStep::SafetyParameter, "safety-parameter"},
-    {WriteStep::SafetySignature, "safety-signature"},
-    {WriteStep::ConfigurationValid, "configuration-valid"},
+/// Each step's name on the command line, and why it stands where it does.
+struct StepRow {
+    WriteStep step;
+    std::string_view name;
+    Message why;
+};
+
+constexpr std::array<StepRow, 11> kSteps{{
+    {WriteStep::SrdoOff, "srdo-off", Message::StepSrdoOff},
+    {WriteStep::MappingCleared, "mapping-cleared", Message::StepMappingCleared},
+    {WriteStep::MappingEntry, "mapping-entry", Message::StepMappingEntry},
+    {WriteStep::MappingCount, "mapping-count", Message::StepMappingCount},
+    {WriteStep::SrdoParameter, "srdo-parameter", Message::StepSrdoParameter},
+    {WriteStep::SrdoOn, "srdo-on", Message::StepSrdoOn},
+    {WriteStep::SrdoNotUsed, "srdo-not-used", Message::StepSrdoNotUsed},
+    {WriteStep::SrdoSignature, "srdo-signature", Message::StepSrdoSignature},
+    {WriteStep::SafetyParameter, "safety-parameter", Message::StepSafetyParameter},
+    {WriteStep::SafetySignature, "safety-signature", Message::StepSafetySignature},
+    {WriteStep::ConfigurationValid, "configuration-valid", Message::StepConfigurationValid},
 }};
+
+const StepRow& RowOf(WriteStep step) {
+    return *std::ranges::find(kSteps, step, &StepRow::step);
+}
+
+/// "SRDO 1", or the signature's name in the language ("position").
+std::string SignatureWords(const PlannedWrite& write, Language language) {
+    if (write.entry.index == ObjectIndex::kSrdoSignatures || write.signature.starts_with("srdo")) {
+        return "SRDO " + write.signature.substr(4);
+    }
+    return std::string(ParameterName(write.signature, language));
+}
 
 bool IsSrdo(const DcfSignatureCheck& check) {
     return check.entry.index == ObjectIndex::kSrdoSignatures;
@@ -52,7 +74,8 @@ public:
         }
         for (const CoveredValue& value : values) {
             if (value.entry.index == Srdo::CommunicationObject(srdo) && &value != direction) {
-                Add(value.entry, value.width, *value.value, WriteStep::SrdoParameter, check);
+                Add(value.entry, value.width, *value.value, WriteStep::SrdoParameter, check,
+                    value.name);
             }
         }
         if (*direction->value != Srdo::kNotUsed) {
@@ -85,7 +108,8 @@ public:
                    std::pair(b.first.entry.index, b.first.entry.sub);
         });
         for (const auto& [value, check] : parameters) {
-            Add(value.entry, value.width, *value.value, WriteStep::SafetyParameter, *check);
+            Add(value.entry, value.width, *value.value, WriteStep::SafetyParameter, *check,
+                value.name);
         }
         for (const DcfSignatureCheck* check : checks) {
             Add(check->entry, kSignatureSize, *check->computed, WriteStep::SafetySignature, *check);
@@ -97,6 +121,7 @@ public:
                            kConfigurationValidSize,
                            Unsigned(Srdo::kConfigurationValid),
                            WriteStep::ConfigurationValid,
+                           {},
                            {}});
         return std::move(writes_);
     }
@@ -125,19 +150,37 @@ private:
     }
 
     void Add(const ObjectEntry& entry, std::size_t size, std::int64_t value, WriteStep step,
-             const DcfSignatureCheck& check) {
-        writes_.push_back({entry, size, Unsigned(value), step, check.name});
+             const DcfSignatureCheck& check, std::string_view parameter = {}) {
+        writes_.push_back({entry, size, Unsigned(value), step, check.name, parameter});
     }
 
     const DcfProfile& profile_;
     std::vector<PlannedWrite> writes_;
 };
 
+/// ": the reason", or the stored and computed signatures of a mismatch.
+std::string WrongBecause(const DcfSignatureCheck& check) {
+    if (!check.message.empty()) {
+        return ": " + check.message;
+    }
+    if (check.stored && check.computed) {
+        return " (stored " + SignatureText(*check.stored) + ", computed " +
+               SignatureText(*check.computed) + ")";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string_view WriteStepName(WriteStep step) {
-    return std::ranges::find(kStepNames, step, &std::pair<WriteStep, std::string_view>::first)
-        ->second;
+    return RowOf(step).name;
+}
+
+std::string WriteWhy(const PlannedWrite& write, Language language) {
+    return Say(RowOf(write.step).why, language,
+               {SignatureWords(write, language),
+                std::string(ParameterName(write.parameter, language)),
+                std::to_string(write.entry.sub)});
 }
 
 std::vector<PlannedWrite> PlanWrites(std::span<const DcfSignatureCheck> checks,
@@ -157,4 +200,30 @@ std::vector<PlannedWrite> PlanWrites(std::span<const DcfSignatureCheck> checks,
     }
     planner.Safety(safety);
     return planner.Finish();
+}
+
+std::string PlanRefusal(std::span<const DcfSignatureCheck> checks, Language language) {
+    std::string wrong;
+    for (const DcfSignatureCheck& check : checks) {
+        if (!SignatureRight(check)) {
+            wrong += (wrong.empty() ? "" : "; ") + check.name + " " +
+                     std::string(VerdictName(check.verdict)) + WrongBecause(check);
+        }
+    }
+    if (!wrong.empty()) {
+        return Say(Message::NoPlanNotRight, language, {wrong});
+    }
+    const bool configures = std::ranges::any_of(
+        checks, [](const DcfSignatureCheck& check) { return check.verdict != DcfVerdict::Absent; });
+    return configures ? std::string() : Say(Message::NoPlanNothing, language);
+}
+
+DcfFilePlan PlanFile(const DcfDocument& document, const DcfProfile& profile,
+                     std::optional<int> nodeId, Language language) {
+    DcfFilePlan plan{profile.check(document, nodeId, language), {}, {}};
+    plan.refusal = PlanRefusal(plan.checks, language);
+    if (plan.refusal.empty()) {
+        plan.writes = PlanWrites(plan.checks, profile);
+    }
+    return plan;
 }

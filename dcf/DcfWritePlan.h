@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,11 +45,35 @@ struct PlannedWrite {
     WriteStep step = WriteStep::SafetyParameter;
     /// The signature the write belongs to ("srdo1", "position"); empty for 13FEh.
     std::string signature;
+    /// The parameter's name on the command line ("refresh-time"), where the write is one.
+    std::string_view parameter;
 
     friend bool operator==(const PlannedWrite&, const PlannedWrite&) = default;
 };
+
+/// Why the write stands where it does, in the language: "SRDO 1 off: its mapping can be
+/// written".
+std::string WriteWhy(const PlannedWrite& write, Language language);
 
 /// The plan for the checks a profile made of a file. Only a file whose every signature it
 /// configures checks right has one: call it with such checks alone.
 std::vector<PlannedWrite> PlanWrites(std::span<const DcfSignatureCheck> checks,
                                      const DcfProfile& profile);
+
+/// A file's plan, or why it has none.
+struct DcfFilePlan {
+    std::vector<DcfSignatureCheck> checks;
+    /// Empty where there is no plan.
+    std::vector<PlannedWrite> writes;
+    /// Why there is none: a signature that is not right, or none the file configures.
+    std::string refusal;
+};
+
+/// Why the checks give no plan: a signature that is not right, or none configured; empty where
+/// they give one.
+std::string PlanRefusal(std::span<const DcfSignatureCheck> checks, Language language);
+
+/// Checks the file by the profile and plans its writes where every signature it configures is
+/// right and it configures one at least.
+DcfFilePlan PlanFile(const DcfDocument& document, const DcfProfile& profile,
+                     std::optional<int> nodeId, Language language);

@@ -10,7 +10,11 @@
 // nodes of a network, the file never passes with a node-ID twice.
 //
 // Input: one byte that gives the node-ID (0: none given), then the file's text.
+//
+// The whole input is read as a concise DCF as well: bytes read without fault encode back to the
+// very same bytes; faulty ones leave no writes and name a byte within them.
 
+#include "dcf/ConciseDcf.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfNetwork.h"
 #include "dcf/DcfProfile.h"
@@ -66,6 +70,25 @@ void CheckAsTwoNodes(const std::string& text, std::optional<int> nodeId) {
     }
 }
 
+/// The input as another tool's concise DCF: read back byte for byte, or refused with a reason.
+void CheckAsConciseDcf(std::string_view bytes) {
+    const ConciseDcfReading reading = DecodeConciseDcf(bytes);
+    if (!reading.fault) {
+        if (EncodeConciseWrites(reading.writes) != bytes) {
+            Fail("concise DCF: read without fault, the writes encode to other bytes", bytes, "");
+        }
+        return;
+    }
+    if (!reading.writes.empty() || reading.faultOffset > bytes.size()) {
+        Fail("concise DCF: refused with writes kept or at byte " +
+                 std::to_string(reading.faultOffset) + " of " + std::to_string(bytes.size()),
+             bytes, "");
+    }
+    if (ConciseFaultText(reading, kEnglish).empty() || ConciseFaultText(reading, kGerman).empty()) {
+        Fail("concise DCF: refused without a reason", bytes, "");
+    }
+}
+
 std::optional<int> NodeIdFrom(std::uint8_t byte) {
     return byte == 0 ? std::nullopt : std::optional<int>(byte & 0x7F);
 }
@@ -73,6 +96,7 @@ std::optional<int> NodeIdFrom(std::uint8_t byte) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CheckAsConciseDcf(std::string_view(reinterpret_cast<const char*>(data), size));
     if (size == 0) {
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
 #include "dcf/DcfSrdoCheck.h"
+#include "dcf/DcfWritePlan.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
@@ -71,21 +72,22 @@ QString ConfigurationValidSection(const DcfReportContent& content) {
            Escaped(WindowText(Message::ReportValidMeaning)) + "</p>";
 }
 
-/// The steps of writing the configuration to the device, with the objects the signatures cover.
-QString WriteOrder() {
-    const auto objects = [](const std::vector<std::uint16_t>& indices) {
-        std::string list;
-        for (const std::uint16_t index : indices) {
-            list += (list.empty() ? "" : ", ") + HexText(index, 4);
-        }
-        return list;
-    };
-    const std::vector<std::uint16_t> signatures = SignatureObjects();
-    return QString::fromStdString(Say(
-        Message::ReportSteps, WindowLanguage(),
-        {objects(FieldObjects(true)), objects(FieldObjects(false)), HexText(signatures.front(), 4),
-         HexText(signatures.back(), 4), HexText(ObjectIndex::kSrdoConfigurationValid, 4),
-         HexText(Srdo::kConfigurationValid, 2), HexText(ObjectIndex::kStoreParameters, 4)}));
+/// The write plan: each write with why it stands there; or why the file has none.
+QString WritePlanSection(const DcfReportContent& content) {
+    QString html = "<h3>" + Escaped(WindowText(Message::ReportWriteOrder)) + "</h3>";
+    const std::string refusal = PlanRefusal(content.checks, WindowLanguage());
+    if (!refusal.empty()) {
+        return html + "<p>" + Escaped(QString::fromStdString(refusal)) + "</p>";
+    }
+    html += "<p>" + Escaped(WindowText(Message::PlanBefore)) + "</p><table cellpadding=\"2\">";
+    int number = 0;
+    for (const PlannedWrite& write : PlanWrites(content.checks, *content.profile)) {
+        html += HtmlRow({QString::number(++number), QString::fromStdString(EntryName(write.entry)),
+                         "u" + QString::number(8 * write.size),
+                         QString::fromStdString(HexText(write.value)),
+                         QString::fromStdString(WriteWhy(write, WindowLanguage()))});
+    }
+    return html + "</table><p>" + Escaped(WindowText(Message::PlanAfter)) + "</p>";
 }
 
 QString Html(const DcfReportContent& content, const QString& checksum) {
@@ -96,15 +98,7 @@ QString Html(const DcfReportContent& content, const QString& checksum) {
     for (std::size_t i = 0; i < content.checks.size(); ++i) {
         html += SignatureSection(content.checks[i], content.names[i], captions);
     }
-    html += ConfigurationValidSection(content);
-    // The order of writing is the sensor's own; another device's stack may want another.
-    if (content.profile == &SensorProfile()) {
-        html += "<h3>" + Escaped(WindowText(Message::ReportWriteOrder)) + "</h3><ol>";
-        for (const QString& step : WriteOrder().split('\n')) {
-            html += "<li>" + Escaped(step) + "</li>";
-        }
-        html += "</ol>";
-    }
+    html += ConfigurationValidSection(content) + WritePlanSection(content);
     if (!SignaturesRight(content.checks)) {
         return html + SignOffHtml(StateText(content));
     }

@@ -38,10 +38,16 @@ int PageOf(const QTextDocument& document, const QTextBlock& block) {
     return static_cast<int>((bottom - 1) / document.pageSize().height());
 }
 
-/// The block before the table, and the first one after it that holds text (the empty block that
-/// closes a table's frame holds none), or the table's own last one where a new page follows.
+/// The block before the table, or the heading above that block; and the first one after it that
+/// holds text (the empty block that closes a table's frame holds none), or the table's own last
+/// one where a new page follows.
 QTextBlock BlockBefore(const QTextTable& table) {
-    return table.document()->findBlock(table.firstPosition()).previous();
+    const QTextBlock before = table.document()->findBlock(table.firstPosition()).previous();
+    const QTextBlock above = before.previous();
+    return before.blockFormat().headingLevel() == 0 && above.isValid() &&
+                   above.blockFormat().headingLevel() > 0
+               ? above
+               : before;
 }
 QTextBlock BlockAfter(const QTextTable& table) {
     const QTextBlock last = table.document()->findBlock(table.lastPosition());

@@ -354,11 +354,13 @@ TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
         EXPECT_FALSE(verdict >= 0 && (table < 0 || table > verdict)) << page;
     }
     EXPECT_TRUE(PdfText(pdf, pages).contains("Checked by"));
-    const QString all = record.simplified();
-    for (const char* step :
-         {"Order of writing to the device", "(0x1301, 0x1302)", "(0x6100, 0x6101, 0x6102)",
-          "into 0x13FF and 0x61FF", "0x13FE = 0xA5", "(0x1010)"}) {
-        EXPECT_TRUE(all.contains(step)) << step;
+    // The write plan, write by write, from SRDO 1 switched off to 13FEh last.
+    for (const char* write :
+         {"Order of writing to the device", "Put the node into PRE-OPERATIONAL",
+          "1 +1301sub1 +u8 +0x0 +SRDO 1 o", "14 +13FFsub2 +u16 +0xB5BA +SRDO 2's signature",
+          "21 +6102sub1 +u32 +0x12345678", "24 +13FEsub0 +u8 +0xA5 +con",
+          "store the parameters \\(1010sub1\\)"}) {
+        EXPECT_TRUE(rows.contains(QRegularExpression(write))) << write;
     }
 }
 
