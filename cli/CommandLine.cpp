@@ -32,8 +32,10 @@ constexpr std::string_view kUsage =
     "                         [--require-all]\n"
     "       kvx-crc-cli sign FILE [--profile P] [-o OUT] [--node-id N]\n"
     "       kvx-crc-cli plan FILE [--profile P] [--node-id N] [--json]\n"
+    "       kvx-crc-cli concise FILE -o NODE.bin [--profile P] [--node-id N]\n"
+    "       kvx-crc-cli concise --check NODE.bin FILE [--profile P] [--node-id N]\n"
     "       kvx-crc-cli network FILE|FOLDER... [--profile [FILE=]P]\n"
-    "                         [--node-id FILE=N]... [--json]\n";
+    "                         [--node-id FILE=N]... [--json | --concise FOLDER]\n";
 constexpr std::string_view kIntroduction = R"(
 Computes the CANopen Safety configuration signatures of the KVX sensor, with the
 same rules as the window.
@@ -79,6 +81,13 @@ signed; then the device's own safety parameters and their signatures; 13FEh =
 0xA5 last), each with why it stands there, for typing into a master tool. The
 profile is the file's own, as network chooses it, unless --profile is given. A
 file whose signatures are not all right gets no plan: the reason, exit 1.
+concise writes the plan as a concise DCF (CiA 302-3: a u32 count of entries,
+then per entry u16 index, u8 sub-index, u32 size and the data, little endian)
+for a master to download, as sign writes a file ("-o -": standard output).
+concise --check lists the writes of a concise DCF (of any tool) and says
+whether they configure FILE's safety configuration in an order a device
+accepts, ending with 13FEh = 0xA5; a malformed one is refused with the byte
+offset of its fault, exit 2.
 
 network checks a CANopen Safety network at once: each file (a folder's .dcf and
 .eds files) as check does, by the sensor's profile where the file names the
@@ -93,7 +102,9 @@ line says whether all is right, and else what is not. --node-id FILE=N and
 --profile FILE=P set one file's own: FILE with a folder part is that file
 however its path is spelt, a bare name the one file of that name. A file given
 twice, under any name, is refused; a symbolic link in a folder is read as the
-file it leads to.
+file it leads to. --concise FOLDER writes, for a network that is right, each
+node's concise DCF into FOLDER as NAME.bin and prints the master's [1F22subN]
+entries (N the node-ID) that name them, to paste into the master's DCF.
 
 Options:
   --lenient  convert texts as the window does and reset rejected fields to their
@@ -123,6 +134,10 @@ struct Options {
     bool help = false;
     bool version = false;
     bool requireAll = false;
+    /// concise --check
+    bool check = false;
+    /// network --concise FOLDER
+    std::optional<std::string_view> conciseFolder;
     /// --node-id N as typed: check and sign read it, network refuses it for FILE=N.
     std::optional<std::string_view> nodeId;
     const DcfProfile* profile = nullptr;
@@ -228,6 +243,8 @@ Options ParseOptions(std::span<const std::string> args) {
             ParseProfileOption(ValueOf(args, at), options);
         } else if (arg.starts_with("--profile=")) {
             ParseProfileOption(std::string_view(arg).substr(10), options);
+        } else if (arg == "--concise") {
+            options.conciseFolder = ValueOf(args, at);
         } else if (arg == "-o") {
             options.output = ValueOf(args, at);
         } else if (arg == "-h") {
@@ -242,6 +259,8 @@ Options ParseOptions(std::span<const std::string> args) {
             options.json = true;
         } else if (arg == "--require-all") {
             options.requireAll = true;
+        } else if (arg == "--check") {
+            options.check = true;
         } else if (arg == "--batch") {
             options.batch = true;
         } else if (arg == "--help") {
@@ -347,22 +366,49 @@ NetworkCommand ParseNetworkCommand(const Options& options) {
         command.fileNodeIds.emplace_back(PathFromUtf8(file), nodeId);
     }
     command.format = options.json ? CheckFormat::Json : CheckFormat::Text;
+    if (options.conciseFolder) {
+        if (options.json) {
+            throw UsageError{"network --concise prints the master's entries as text: drop --json"};
+        }
+        command.conciseFolder = PathFromUtf8(*options.conciseFolder);
+    }
     return command;
 }
 
-/// plan FILE with only the options that belong to it.
+/// plan FILE, concise FILE -o NODE.bin or concise --check NODE.bin FILE, with only the options
+/// that belong to them.
 PlanCommand ParsePlanCommand(const Options& options) {
-    if (options.operands.size() != 2) {
-        throw UsageError{"plan takes one FILE"};
+    const std::string_view name = options.operands.front();
+    const bool conciseCheck = name == "concise" && options.check;
+    if (options.operands.size() != (conciseCheck ? 3u : 2u)) {
+        throw UsageError{conciseCheck ? "concise --check takes NODE.bin and FILE"
+                                      : std::string(name) + " takes one FILE"};
     }
-    if (options.lenient || options.record || options.batch || options.output ||
-        options.requireAll || !options.fileProfiles.empty() || !options.fileNodeIds.empty()) {
-        throw UsageError{"plan takes --profile, --node-id and --json only"};
+    if (options.lenient || options.record || options.batch || options.requireAll ||
+        !options.fileProfiles.empty() || !options.fileNodeIds.empty() ||
+        (name == "plan" && (options.output || options.check)) ||
+        (name == "concise" && options.json)) {
+        throw UsageError{name == "plan"
+                             ? "plan takes --profile, --node-id and --json only"
+                             : "concise takes -o, --check, --profile and --node-id only"};
     }
-    return PlanCommand{PathFromUtf8(options.operands[1]), options.profile,
-                       options.nodeId ? std::optional<int>(ParseNodeId(*options.nodeId))
-                                      : std::nullopt,
-                       options.json ? CheckFormat::Json : CheckFormat::Text};
+    if (name == "concise" && !conciseCheck && !options.output) {
+        throw UsageError{"concise takes -o NODE.bin: where the concise DCF goes"};
+    }
+    if (conciseCheck && options.output) {
+        throw UsageError{"concise --check writes nothing: drop -o"};
+    }
+    PlanCommand command{PathFromUtf8(options.operands.back()),
+                        options.profile,
+                        options.nodeId ? std::optional<int>(ParseNodeId(*options.nodeId))
+                                       : std::nullopt,
+                        options.json ? CheckFormat::Json : CheckFormat::Text,
+                        PathFromUtf8(options.output.value_or("")),
+                        {}};
+    if (conciseCheck) {
+        command.concise = PathFromUtf8(options.operands[1]);
+    }
+    return command;
 }
 
 /// check FILE or sign FILE, with only the options that belong to them.
@@ -400,11 +446,22 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
         out << kUsage << kIntroduction << TabsHelp() << kHelp;
         return kExitOk;
     }
+    if (options.check && (options.operands.empty() || options.operands.front() != "concise")) {
+        throw UsageError{"--check belongs to concise"};
+    }
+    if (options.conciseFolder &&
+        (options.operands.empty() || options.operands.front() != "network")) {
+        throw UsageError{"--concise FOLDER belongs to network"};
+    }
     if (!options.operands.empty() && options.operands.front() == "network") {
         return RunNetwork(ParseNetworkCommand(options), out, err);
     }
     if (!options.operands.empty() && options.operands.front() == "plan") {
         return RunPlan(ParsePlanCommand(options), out, err);
+    }
+    if (!options.operands.empty() && options.operands.front() == "concise") {
+        const PlanCommand command = ParsePlanCommand(options);
+        return options.check ? RunConciseCheck(command, out, err) : RunConcise(command, out, err);
     }
     if (const std::optional<DcfCommand> command = ParseDcfCommand(options)) {
         return options.operands.front() == "check" ? RunCheck(*command, out, err)

@@ -4,6 +4,7 @@
 #include "ConfigurationRead.h"
 #include "FileNameText.h"
 #include "NetworkOutput.h"
+#include "PlanCommand.h"
 #include "dcf/DcfFile.h"
 
 #include <algorithm>
@@ -132,6 +133,47 @@ bool ReadNode(const NetworkCommand& command, const std::filesystem::path& file, 
     return true;
 }
 
+/// The master's entry that has it download the concise DCF to the node: 1F22h, sub-index the
+/// node-ID, a DOMAIN whose file CiA 306 lets the entry name.
+std::string MasterEntry(int nodeId, const std::filesystem::path& concise) {
+    char section[16];
+    std::snprintf(section, sizeof section, "[1F22sub%X]", static_cast<unsigned>(nodeId));
+    return std::string(section) + "\nParameterName=Concise DCF of node " + std::to_string(nodeId) +
+           "\nObjectType=0x7\nDataType=0x000F\nAccessType=rw\nDownloadFile=" +
+           FileName(concise.filename()) + "\n";
+}
+
+/// Writes each node's concise DCF into the folder and prints the master's entries; false, with
+/// stderr saying why, where one cannot be written.
+bool WriteConciseFiles(const std::filesystem::path& folder, const NetworkRead& network,
+                       std::ostream& out, std::ostream& err) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::string entries;
+    for (std::size_t at = 0; at < network.nodes.size(); ++at) {
+        const NetworkNode& node = network.nodes[at];
+        const std::filesystem::path concise =
+            folder / network.files[at].path.filename().replace_extension(".bin");
+        const std::optional<std::string> bytes =
+            CheckedConciseDcf(PlanWrites(node.checks, *node.profile));
+        const FileProblem problem =
+            bytes ? WriteDcfOutput(concise, *bytes, kNewDcfPermissions) : FileProblem::None;
+        if (!bytes || problem != FileProblem::None) {
+            err << kProgram << ": cannot write " << FileText(concise) << ": "
+                << (bytes ? DescribeFileProblem(problem) : "it would not configure the node")
+                << '\n';
+            return false;
+        }
+        if (node.nodeId) {
+            entries += "\n" + MasterEntry(*node.nodeId, concise);
+        }
+    }
+    out << "\nThe concise DCFs are in " << FileText(folder)
+        << "; the master's entries that download them:\n"
+        << entries;
+    return true;
+}
+
 } // namespace
 
 int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& err) {
@@ -153,5 +195,13 @@ int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& e
     std::vector<NetworkFinding> findings = std::move(network.passedOver);
     std::ranges::move(CheckNetwork(network.nodes), std::back_inserter(findings));
     PrintNetwork(network.nodes, network.files, findings, command.format, out);
-    return TallyNetwork(network.nodes, findings).Right() ? kExitOk : kExitBatchLineFailed;
+    const bool right = TallyNetwork(network.nodes, findings).Right();
+    if (!command.conciseFolder.empty()) {
+        if (!right) {
+            err << kProgram << ": no concise DCF is written for a network that is not right\n";
+            return kExitBatchLineFailed;
+        }
+        return WriteConciseFiles(command.conciseFolder, network, out, err) ? kExitOk : kExitUsage;
+    }
+    return right ? kExitOk : kExitBatchLineFailed;
 }

@@ -21,10 +21,14 @@ struct NetworkCommand {
     std::vector<std::pair<std::filesystem::path, const DcfProfile*>> fileProfiles;
     std::vector<std::pair<std::filesystem::path, int>> fileNodeIds;
     CheckFormat format = CheckFormat::Text;
+    /// --concise: the folder that takes a concise DCF per node, where given.
+    std::filesystem::path conciseFolder;
 };
 
 /// Checks every file as check does, then the network; prints a summary per node and every
-/// finding. 0 when every file checks right and the network has no fault, 1 when it has one, 2
-/// when a file or folder cannot be read, a file is given twice, or a FILE= names not exactly one
-/// of them or a file a second time.
+/// finding. With a concise folder and a network that is right, writes each node's plan there as
+/// NAME.bin and prints the master's 1F22h entries that name them. 0 when every file checks right
+/// and the network has no fault, 1 when it has one, 2 when a file or folder cannot be read or a
+/// concise DCF written, a file is given twice, or a FILE= names not exactly one of them or a file
+/// a second time.
 int RunNetwork(const NetworkCommand& command, std::ostream& out, std::ostream& err);

@@ -3,7 +3,10 @@
 #include "CommandLine.h"
 #include "ConfigurationRead.h"
 #include "FileNameText.h"
+#include "common/Sha256.h"
+#include "dcf/ConciseCheck.h"
 #include "dcf/DcfEntries.h"
+#include "dcf/DcfFile.h"
 #include "dcf/DcfWritePlan.h"
 #include "signature/NumberText.h"
 
@@ -42,17 +45,23 @@ std::string SizeText(std::size_t size) {
     return "u" + std::to_string(8 * size);
 }
 
+/// "  3  1381sub1  u32  0x60000120  ": a write's number, entry, size and value.
+std::string WriteColumns(int number, const ObjectEntry& entry, std::size_t size,
+                         const std::string& value) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%3d  %-9s %-4s %-11s ", number, EntryName(entry).c_str(),
+                  SizeText(size).c_str(), value.c_str());
+    return line;
+}
+
 void PrintText(const PlanCommand& command, const PlannedFile& planned, std::ostream& out) {
     out << FileText(command.file) << ": profile " << planned.choice.profile->name << " ("
         << EvidenceName(planned.choice.evidence) << ")\n"
         << Text(Message::PlanBefore, kEnglish) << '\n';
     int number = 0;
     for (const PlannedWrite& write : planned.plan.writes) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%3d  %-9s %-4s %-11s ", ++number,
-                      EntryName(write.entry).c_str(), SizeText(write.size).c_str(),
-                      HexText(write.value).c_str());
-        out << line << WriteWhy(write, kEnglish) << '\n';
+        out << WriteColumns(++number, write.entry, write.size, HexText(write.value))
+            << WriteWhy(write, kEnglish) << '\n';
     }
     out << Text(Message::PlanAfter, kEnglish) << '\n';
 }
@@ -77,16 +86,58 @@ void PrintJson(const PlanCommand& command, const PlannedFile& planned, std::ostr
         << '\n';
 }
 
-} // namespace
-
-int RunPlan(const PlanCommand& command, std::ostream& out, std::ostream& err) {
-    const std::optional<PlannedFile> planned = ReadPlan(command, err);
+/// The plan of the command's file, or nothing and why on stderr (exit status in status).
+std::optional<PlannedFile> PlanOrSay(const PlanCommand& command, std::ostream& err, int& status) {
+    std::optional<PlannedFile> planned = ReadPlan(command, err);
     if (!planned) {
-        return kExitUsage;
+        status = kExitUsage;
+        return std::nullopt;
     }
     if (!planned->plan.refusal.empty()) {
         err << kProgram << ": " << FileText(command.file) << ": " << planned->plan.refusal << '\n';
-        return kExitBatchLineFailed;
+        status = kExitBatchLineFailed;
+        return std::nullopt;
+    }
+    return planned;
+}
+
+void ListConciseWrites(std::span<const ConciseWrite> writes, std::ostream& out) {
+    int number = 0;
+    for (const ConciseWrite& write : writes) {
+        const std::optional<std::uint32_t> value = ConciseValue(write);
+        std::string line =
+            WriteColumns(++number, write.entry, write.data.size(),
+                         value ? HexText(*value) : std::to_string(write.data.size()) + " bytes");
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << '\n';
+    }
+}
+
+void PrintJudgement(const ConciseJudgement& judgement, std::span<const ConciseWrite> writes,
+                    std::ostream& out) {
+    for (const std::string& difference : judgement.differences) {
+        out << "differs: " << difference << '\n';
+    }
+    if (judgement.refusedAt) {
+        out << "refused: write " << *judgement.refusedAt + 1 << ", " << judgement.refusal << '\n';
+    }
+    if (!judgement.endsValid) {
+        out << "not last: 13FEsub0 = 0xA5" << (writes.empty() ? "" : ", after every other write")
+            << '\n';
+    }
+    out << (judgement.Right() ? "the writes configure the file's safety configuration in an "
+                                "order the device accepts, 13FEsub0 = 0xA5 last\n"
+                              : "not right: the device would not hold the file's safety "
+                                "configuration\n");
+}
+
+} // namespace
+
+int RunPlan(const PlanCommand& command, std::ostream& out, std::ostream& err) {
+    int status = kExitOk;
+    const std::optional<PlannedFile> planned = PlanOrSay(command, err, status);
+    if (!planned) {
+        return status;
     }
     if (command.format == CheckFormat::Json) {
         PrintJson(command, *planned, out);
@@ -94,4 +145,70 @@ int RunPlan(const PlanCommand& command, std::ostream& out, std::ostream& err) {
         PrintText(command, *planned, out);
     }
     return kExitOk;
+}
+
+std::optional<std::string> CheckedConciseDcf(std::span<const PlannedWrite> writes) {
+    std::string bytes = EncodeConciseDcf(writes);
+    const ConciseDcfReading reading = DecodeConciseDcf(bytes);
+    if (reading.fault || !JudgeConciseDcf(reading.writes, writes, kEnglish).Right()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+int RunConcise(const PlanCommand& command, std::ostream& out, std::ostream& err) {
+    int status = kExitOk;
+    const std::optional<PlannedFile> planned = PlanOrSay(command, err, status);
+    if (!planned) {
+        return status;
+    }
+    const std::string bytes = EncodeConciseDcf(planned->plan.writes);
+    // What is written must pass the check a reader makes of it.
+    const ConciseDcfReading reading = DecodeConciseDcf(bytes);
+    if (reading.fault || !JudgeConciseDcf(reading.writes, planned->plan.writes, kEnglish).Right()) {
+        err << kProgram << ": " << FileText(command.output)
+            << " is not written: the concise DCF would not configure the file\n";
+        return kExitBatchLineFailed;
+    }
+    const bool toStandardOutput = command.output == "-";
+    if (toStandardOutput) {
+        out << bytes << std::flush;
+    } else if (const FileProblem problem =
+                   WriteDcfOutput(command.output, bytes, kNewDcfPermissions);
+               problem != FileProblem::None) {
+        err << kProgram << ": cannot write " << FileText(command.output) << ": "
+            << DescribeFileProblem(problem) << '\n';
+        return kExitUsage;
+    }
+    (toStandardOutput ? err : out)
+        << FileText(command.output) << ": " << planned->plan.writes.size() << " writes for "
+        << FileText(command.file) << " (profile " << planned->choice.profile->name << "), SHA-256 "
+        << Sha256Hex(bytes) << '\n';
+    return kExitOk;
+}
+
+int RunConciseCheck(const PlanCommand& command, std::ostream& out, std::ostream& err) {
+    const FileBytes file = ReadRegularFile(command.concise, kConciseSizeLimit);
+    if (file.problem != FileProblem::None) {
+        err << kProgram << ": cannot read " << FileText(command.concise) << ": "
+            << DescribeFileProblem(file.problem) << '\n';
+        return kExitUsage;
+    }
+    const ConciseDcfReading reading = DecodeConciseDcf(file.bytes);
+    if (reading.fault) {
+        err << kProgram << ": " << FileText(command.concise)
+            << " is no concise DCF: " << ConciseFaultText(reading, kEnglish) << '\n';
+        return kExitUsage;
+    }
+    int status = kExitOk;
+    const std::optional<PlannedFile> planned = PlanOrSay(command, err, status);
+    if (!planned) {
+        return status;
+    }
+    out << FileText(command.concise) << ": " << reading.writes.size() << " writes\n";
+    ListConciseWrites(reading.writes, out);
+    const ConciseJudgement judgement =
+        JudgeConciseDcf(reading.writes, planned->plan.writes, kEnglish);
+    PrintJudgement(judgement, reading.writes, out);
+    return judgement.Right() ? kExitOk : kExitBatchLineFailed;
 }

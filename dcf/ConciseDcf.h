@@ -29,6 +29,9 @@ inline constexpr std::size_t kHeaderSize = kIndexSize + kSubSize + kDataSizeSize
 inline constexpr std::size_t kSmallestEntry = kHeaderSize + 1;
 } // namespace ConciseLayout
 
+/// The largest concise DCF read: far beyond what a node's configuration takes.
+inline constexpr std::size_t kConciseSizeLimit = 16 * 1024 * 1024;
+
 /// One write as a concise DCF holds it.
 struct ConciseWrite {
     ObjectEntry entry;

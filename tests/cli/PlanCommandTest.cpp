@@ -2,7 +2,9 @@
 // concise DCF a master downloads.
 
 #include "CliRun.h"
+#include "common/Sha256.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -87,6 +89,100 @@ TEST_F(PlanTest, NotRight_NoPlanAndWhy) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+/// Every example file: its concise DCF, written and read back, configures it in an order the
+/// device accepts; another file's concise DCF does not configure it.
+TEST_F(PlanTest, Concise_RoundTripOnTheExampleNetwork) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(KVX_TEST_DATA_DIR "/network")) {
+        if (entry.path().extension() != ".dcf") {
+            continue;
+        }
+        const std::string file = entry.path().string();
+        const std::string concise = (folder / entry.path().stem()).string() + ".bin";
+        const CliRun written = RunCli({"concise", file, "-o", concise});
+        ASSERT_EQ(written.status, 0) << file << ": " << written.err;
+        EXPECT_NE(written.out.find("SHA-256 " + Sha256Hex(ReadText(concise))), std::string::npos);
+        const CliRun checked = RunCli({"concise", "--check", concise, file});
+        EXPECT_EQ(checked.status, 0) << checked.out;
+        EXPECT_NE(checked.out.find("13FEsub0  u8   0xA5\nthe writes configure the file's"),
+                  std::string::npos)
+            << checked.out;
+    }
+    const CliRun other = RunCli({"concise", "--check", (folder / "brake-node20.bin").string(),
+                                 KVX_TEST_DATA_DIR "/network/io-node7.dcf"});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.out.find("differs: 13FFsub1 ends with 0xDBC7"), std::string::npos) << other.out;
+}
+
+/// A concise DCF that writes the right values in index order, as master tools download a file:
+/// the mapping is refused while the SRDO is in use.
+TEST_F(PlanTest, ConciseCheck_IndexOrderRefused) {
+    const fs::path concise = folder / "brake.bin";
+    ASSERT_EQ(RunCli({"concise", kBrake, "-o", concise.string()}).status, 0);
+    // The plan's writes, each entry's last value, sorted by entry: 1301sub1..6, 1381sub0..2, 13FF.
+    std::string bytes = ReadText(concise);
+    std::vector<std::string> entries;
+    for (std::size_t at = 4; at < bytes.size();) {
+        const std::size_t size = static_cast<unsigned char>(bytes[at + 3]);
+        entries.push_back(bytes.substr(at, 7 + size));
+        at += 7 + size;
+    }
+    // SRDO 1 off and its count 0 (writes 1 and 2) go; the rest stays in plan order but sorted.
+    std::vector<std::string> ordered(entries.begin() + 2, entries.end() - 1);
+    std::ranges::stable_sort(ordered, [](const std::string& a, const std::string& b) {
+        return a.substr(0, 3) < b.substr(0, 3);
+    });
+    std::string indexOrder(bytes.substr(0, 4));
+    indexOrder[0] = static_cast<char>(ordered.size() + 1);
+    for (const std::string& entry : ordered) {
+        indexOrder += entry;
+    }
+    indexOrder += entries.back();
+    WriteText(concise, indexOrder);
+    const CliRun checked = RunCli({"concise", "--check", concise.string(), kBrake});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(
+        checked.out.find("refused: write 6, 1381sub0 is refused: the SRDO's direction is not 0"),
+        std::string::npos)
+        << checked.out;
+}
+
+/// A malformed concise DCF is refused with where it breaks; a file without a plan gets no
+/// concise DCF and nothing is written.
+TEST_F(PlanTest, ConciseFaults_SaidWithTheirOffset) {
+    const fs::path concise = folder / "node.bin";
+    WriteText(concise, std::string("\x02\x00\x00\x00\x01\x13\x01\x01\x00\x00\x00", 11));
+    const CliRun malformed = RunCli({"concise", "--check", concise.string(), kBrake});
+    EXPECT_EQ(malformed.status, 2);
+    EXPECT_NE(malformed.err.find("node.bin is no concise DCF: at byte 0: the count of entries, 2"),
+              std::string::npos)
+        << malformed.err;
+
+    std::string text = ReadText(KVX_TEST_DATA_DIR "/kvx-node5.dcf");
+    text.replace(text.find("ParameterValue=0x102"), 20, "ParameterValue=0x104");
+    WriteText(folder / "axis2.dcf", text);
+    const CliRun refused =
+        RunCli({"concise", (folder / "axis2.dcf").string(), "-o", (folder / "a.bin").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("no plan"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "a.bin"));
+}
+
+/// A network that is right: a concise DCF per node, and the master's entries that name them.
+TEST_F(PlanTest, NetworkConcise_AFilePerNodeAndTheMastersEntries) {
+    const CliRun run =
+        RunCli({"network", KVX_TEST_DATA_DIR "/network", "--concise", (folder / "out").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("[1F22sub14]\nParameterName=Concise DCF of node 20\nObjectType=0x7\n"
+                           "DataType=0x000F\nAccessType=rw\nDownloadFile=brake-node20.bin\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()), 6);
+    EXPECT_EQ(RunCli({"concise", "--check", (folder / "out" / "plc-node12.bin").string(),
+                      KVX_TEST_DATA_DIR "/network/plc-node12.dcf"})
+                  .status,
+              0);
 }
 
 } // namespace
