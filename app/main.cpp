@@ -103,7 +103,7 @@ int WriteRecord(const char* program, std::span<char*> arguments, const char* pdf
         const RecordOperands operands = ReadRecordOperands(arguments);
         RecordCircumstances circumstances;
         if (operands.previous) {
-            circumstances.previous = ReadPreviousRecord(*operands.previous);
+            circumstances.previous = ReadRecordedFile(*operands.previous);
         }
         return WriteDcfRecordOf(operands.files, pdf, circumstances) ? 0 : 1;
     } catch (const Exception& error) {

@@ -4,7 +4,7 @@
 #include "ConfigurationRead.h"
 #include "FileNameText.h"
 #include "NetworkOutput.h"
-#include "PlanCommand.h"
+#include "dcf/ConciseCheck.h"
 #include "dcf/DcfFile.h"
 
 #include <algorithm>

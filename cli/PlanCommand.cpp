@@ -147,15 +147,6 @@ int RunPlan(const PlanCommand& command, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
-std::optional<std::string> CheckedConciseDcf(std::span<const PlannedWrite> writes) {
-    std::string bytes = EncodeConciseDcf(writes);
-    const ConciseDcfReading reading = DecodeConciseDcf(bytes);
-    if (reading.fault || !JudgeConciseDcf(reading.writes, writes, kEnglish).Right()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 int RunConcise(const PlanCommand& command, std::ostream& out, std::ostream& err) {
     int status = kExitOk;
     const std::optional<PlannedFile> planned = PlanOrSay(command, err, status);

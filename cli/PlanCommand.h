@@ -2,13 +2,10 @@
 
 #include "CheckOutput.h"
 #include "dcf/DcfProfile.h"
-#include "dcf/DcfWritePlan.h"
 
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
-#include <span>
-#include <string>
 
 // The commands that take a right configuration file to a device: the write plan, which an
 // engineer types into a master tool, and the concise DCF, which a master downloads.
@@ -30,10 +27,6 @@ struct PlanCommand {
 /// there. 0 with a plan; 1 and the reason on stderr for a file that does not check right; 2 when
 /// the file cannot be read or is no configuration file.
 int RunPlan(const PlanCommand& command, std::ostream& out, std::ostream& err);
-
-/// The plan's concise DCF, once it reads back as the writes of the plan in an order a device
-/// accepts; nothing where it does not.
-std::optional<std::string> CheckedConciseDcf(std::span<const PlannedWrite> writes);
 
 /// kvx-crc-cli concise FILE -o NODE.bin: the plan as a concise DCF, written as sign writes a file,
 /// and only where it configures the file's safety configuration when read back. 0 written; 1 and

@@ -105,3 +105,12 @@ ConciseJudgement JudgeConciseDcf(std::span<const ConciseWrite> writes,
                           ConciseValue(writes.back()) == Srdo::kConfigurationValid;
     return judgement;
 }
+
+std::optional<std::string> CheckedConciseDcf(std::span<const PlannedWrite> writes) {
+    std::string bytes = EncodeConciseDcf(writes);
+    const ConciseDcfReading reading = DecodeConciseDcf(bytes);
+    if (reading.fault || !JudgeConciseDcf(reading.writes, writes, kEnglish).Right()) {
+        return std::nullopt;
+    }
+    return bytes;
+}

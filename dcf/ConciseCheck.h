@@ -31,3 +31,7 @@ struct ConciseJudgement {
 
 ConciseJudgement JudgeConciseDcf(std::span<const ConciseWrite> writes,
                                  std::span<const PlannedWrite> plan, Language language);
+
+/// The plan's concise DCF, once it reads back as the plan's writes in an order a device accepts;
+/// nothing where it does not.
+std::optional<std::string> CheckedConciseDcf(std::span<const PlannedWrite> writes);

@@ -147,6 +147,24 @@ std::string_view VerdictName(DcfVerdict verdict) {
     return "absent";
 }
 
+std::string_view VerdictWords(DcfVerdict verdict, Language language) {
+    switch (verdict) {
+    case DcfVerdict::Ok:
+        return Text(Message::VerdictOk, language);
+    case DcfVerdict::Mismatch:
+        return Text(Message::VerdictMismatch, language);
+    case DcfVerdict::Refused:
+        return Text(Message::VerdictRefused, language);
+    case DcfVerdict::Incomplete:
+        return Text(Message::VerdictIncomplete, language);
+    case DcfVerdict::NotUsed:
+        return Text(Message::VerdictNotUsed, language);
+    case DcfVerdict::Absent:
+        break;
+    }
+    return Text(Message::VerdictAbsent, language);
+}
+
 std::optional<int> DcfNodeId(const DcfDocument& document, std::optional<int> given) {
     if (given) {
         return given;

@@ -23,6 +23,8 @@ enum class DcfVerdict {
 };
 
 std::string_view VerdictName(DcfVerdict verdict);
+/// The verdict in the language's words: "stimmt nicht", "mismatch".
+std::string_view VerdictWords(DcfVerdict verdict, Language language);
 
 /// One signature of a file, checked.
 struct DcfSignatureCheck {

@@ -42,11 +42,11 @@ const StepRow& RowOf(WriteStep step) {
 }
 
 /// "SRDO 1", or the signature's name in the language ("position").
-std::string SignatureWords(const PlannedWrite& write, Language language) {
-    if (write.entry.index == ObjectIndex::kSrdoSignatures || write.signature.starts_with("srdo")) {
-        return "SRDO " + write.signature.substr(4);
+std::string SignatureWords(std::string_view signature, Language language) {
+    if (signature.starts_with("srdo")) {
+        return "SRDO " + std::string(signature.substr(4));
     }
-    return std::string(ParameterName(write.signature, language));
+    return std::string(ParameterName(signature, language));
 }
 
 bool IsSrdo(const DcfSignatureCheck& check) {
@@ -159,13 +159,13 @@ private:
 };
 
 /// ": the reason", or the stored and computed signatures of a mismatch.
-std::string WrongBecause(const DcfSignatureCheck& check) {
+std::string WrongBecause(const DcfSignatureCheck& check, Language language) {
     if (!check.message.empty()) {
         return ": " + check.message;
     }
     if (check.stored && check.computed) {
-        return " (stored " + SignatureText(*check.stored) + ", computed " +
-               SignatureText(*check.computed) + ")";
+        return " " + Say(Message::NoPlanSignatures, language,
+                         {SignatureText(*check.stored), SignatureText(*check.computed)});
     }
     return {};
 }
@@ -178,7 +178,7 @@ std::string_view WriteStepName(WriteStep step) {
 
 std::string WriteWhy(const PlannedWrite& write, Language language) {
     return Say(RowOf(write.step).why, language,
-               {SignatureWords(write, language),
+               {SignatureWords(write.signature, language),
                 std::string(ParameterName(write.parameter, language)),
                 std::to_string(write.entry.sub)});
 }
@@ -206,8 +206,9 @@ std::string PlanRefusal(std::span<const DcfSignatureCheck> checks, Language lang
     std::string wrong;
     for (const DcfSignatureCheck& check : checks) {
         if (!SignatureRight(check)) {
-            wrong += (wrong.empty() ? "" : "; ") + check.name + " " +
-                     std::string(VerdictName(check.verdict)) + WrongBecause(check);
+            wrong += (wrong.empty() ? "" : "; ") + SignatureWords(check.name, language) + " " +
+                     std::string(VerdictWords(check.verdict, language)) +
+                     WrongBecause(check, language);
         }
     }
     if (!wrong.empty()) {

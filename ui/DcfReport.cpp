@@ -87,7 +87,14 @@ QString WritePlanSection(const DcfReportContent& content) {
                          QString::fromStdString(HexText(write.value)),
                          QString::fromStdString(WriteWhy(write, WindowLanguage()))});
     }
-    return html + "</table><p>" + Escaped(WindowText(Message::PlanAfter)) + "</p>";
+    html += "</table><p>" + Escaped(WindowText(Message::PlanAfter)) + "</p>";
+    if (const std::optional<RecordedFile>& concise = content.circumstances.concise) {
+        html += "<p>" +
+                Escaped(WindowText(Message::ReportConcise))
+                    .arg(Escaped(concise->file), ChecksumHtml(concise->checksum)) +
+                "</p>";
+    }
+    return html;
 }
 
 QString Html(const DcfReportContent& content, const QString& checksum) {

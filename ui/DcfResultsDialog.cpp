@@ -4,6 +4,7 @@
 #include "WindowCaptions.h"
 #include "WindowTexts.h"
 #include "dcf/DcfEntries.h"
+#include "dcf/DcfWritePlan.h"
 #include "i18n/ApplyLanguage.h"
 #include "i18n/Messages.h"
 
@@ -69,21 +70,7 @@ QString NextSteps(std::span<const DcfSignatureCheck> checks) {
 } // namespace
 
 QString VerdictText(DcfVerdict verdict) {
-    switch (verdict) {
-    case DcfVerdict::Ok:
-        return WindowText(Message::VerdictOk);
-    case DcfVerdict::Mismatch:
-        return WindowText(Message::VerdictMismatch);
-    case DcfVerdict::Absent:
-        return WindowText(Message::VerdictAbsent);
-    case DcfVerdict::Refused:
-        return WindowText(Message::VerdictRefused);
-    case DcfVerdict::Incomplete:
-        return WindowText(Message::VerdictIncomplete);
-    case DcfVerdict::NotUsed:
-        return WindowText(Message::VerdictNotUsed);
-    }
-    return {};
+    return QString::fromUtf8(VerdictWords(verdict, WindowLanguage()));
 }
 
 TabNames TabNamesOf(const WindowCaptions& captions) {
@@ -107,9 +94,9 @@ SignatureNames NamesOf(std::span<const DcfSignatureCheck> checks, const TabNames
 
 DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path& path,
                                    std::span<const DcfSignatureCheck> checks, SignatureNames names,
-                                   bool canSign)
-    : QDialog(parent), names_(std::move(names)), table_(new QTableWidget(this)),
-      next_(new QLabel(this)) {
+                                   bool canSign, const DcfProfile& profile)
+    : QDialog(parent), profile_(profile), names_(std::move(names)), plan_(new QTableWidget(this)),
+      noPlan_(new QLabel(this)), table_(new QTableWidget(this)), next_(new QLabel(this)) {
     setWindowTitle(WindowText(Message::SummaryTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromStdU16String(path.u16string()), this));
@@ -117,6 +104,14 @@ DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path&
     next_->setObjectName("nextSteps");
     layout->addWidget(next_);
     layout->addWidget(new QLabel(WindowText(Message::ResultsKeys), this));
+    planIntro_ =
+        new QLabel(WindowText(Message::PlanTitle) + " — " + WindowText(Message::PlanBefore), this);
+    layout->addWidget(planIntro_);
+    plan_->setObjectName("writePlan");
+    layout->addWidget(plan_);
+    noPlan_->setObjectName("noPlan");
+    noPlan_->setWordWrap(true);
+    layout->addWidget(noPlan_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     sign_ = buttons->addButton(WindowText(Message::SignAndSave), QDialogButtonBox::ActionRole);
@@ -124,18 +119,50 @@ DcfResultsDialog::DcfResultsDialog(QWidget* parent, const std::filesystem::path&
     QPushButton* report =
         buttons->addButton(WindowText(Message::SaveReport), QDialogButtonBox::ActionRole);
     report->setObjectName("saveReport");
+    concise_ = buttons->addButton(WindowText(Message::SaveConcise), QDialogButtonBox::ActionRole);
+    concise_->setObjectName("saveConcise");
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(concise_, &QPushButton::clicked, this, &DcfResultsDialog::conciseRequested);
     connect(sign_, &QPushButton::clicked, this, &DcfResultsDialog::signRequested);
     connect(report, &QPushButton::clicked, this, &DcfResultsDialog::reportRequested);
     layout->addWidget(buttons);
     ShowChecks(checks, canSign);
-    resize(900, 320);
+    resize(900, 560);
 }
 
 void DcfResultsDialog::ShowChecks(std::span<const DcfSignatureCheck> checks, bool canSign) {
     fillTable(checks);
     next_->setText(NextSteps(checks));
     sign_->setEnabled(canSign);
+    fillPlan(checks);
+}
+
+void DcfResultsDialog::fillPlan(std::span<const DcfSignatureCheck> checks) {
+    const std::string refusal = PlanRefusal(checks, WindowLanguage());
+    const std::vector<PlannedWrite> writes =
+        refusal.empty() ? PlanWrites(checks, profile_) : std::vector<PlannedWrite>();
+    const QStringList columns{"#", WindowText(Message::ColumnObject),
+                              WindowText(Message::ColumnSize), WindowText(Message::ReportValue),
+                              WindowText(Message::ColumnWhy)};
+    plan_->setColumnCount(static_cast<int>(columns.size()));
+    plan_->setHorizontalHeaderLabels(columns);
+    plan_->setRowCount(static_cast<int>(writes.size()));
+    for (int row = 0; row < plan_->rowCount(); ++row) {
+        const PlannedWrite& write = writes[static_cast<std::size_t>(row)];
+        plan_->setItem(row, 0, Item(QString::number(row + 1)));
+        plan_->setItem(row, 1, Item(QString::fromStdString(EntryName(write.entry))));
+        plan_->setItem(row, 2, Item("u" + QString::number(8 * write.size)));
+        plan_->setItem(row, 3, Item(QString::fromStdString(HexText(write.value))));
+        plan_->setItem(row, 4, Item(QString::fromStdString(WriteWhy(write, WindowLanguage()))));
+    }
+    plan_->verticalHeader()->hide();
+    plan_->resizeColumnsToContents();
+    plan_->horizontalHeader()->setStretchLastSection(true);
+    plan_->setVisible(!writes.empty());
+    planIntro_->setVisible(!writes.empty());
+    noPlan_->setText(WindowText(Message::PlanTitle) + ": " + QString::fromStdString(refusal));
+    noPlan_->setVisible(writes.empty());
+    concise_->setEnabled(!writes.empty());
 }
 
 void DcfResultsDialog::fillTable(std::span<const DcfSignatureCheck> checks) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dcf/DcfCheck.h"
+#include "dcf/DcfProfile.h"
 
 #include <QDialog>
 #include <array>
@@ -32,25 +33,38 @@ class DcfResultsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    /// canSign: signing the file would write its signatures (the "Sign and save" button).
+    /// canSign: signing the file would write its signatures (the "Sign and save" button). The
+    /// profile checked the file, and plans its writes.
     DcfResultsDialog(QWidget* parent, const std::filesystem::path& path,
-                     std::span<const DcfSignatureCheck> checks, SignatureNames names, bool canSign);
+                     std::span<const DcfSignatureCheck> checks, SignatureNames names, bool canSign,
+                     const DcfProfile& profile);
 
     /// The results table, for a look from outside.
     const QTableWidget& Table() const { return *table_; }
 
-    /// Shows a new check of the file, as after signing it.
+    /// Shows a new check of the file, as after signing it, and its write plan or why it has none.
     void ShowChecks(std::span<const DcfSignatureCheck> checks, bool canSign);
+
+    /// The write plan, for a look from outside.
+    const QTableWidget& Plan() const { return *plan_; }
 
 signals:
     /// "Sign and save" was chosen; the dialog stays open for the new results.
     void signRequested();
     void reportRequested();
+    /// "Save concise DCF…" was chosen: the plan is to be saved for a master.
+    void conciseRequested();
 
 private:
     void fillTable(std::span<const DcfSignatureCheck> checks);
+    void fillPlan(std::span<const DcfSignatureCheck> checks);
 
+    const DcfProfile& profile_;
     SignatureNames names_;
+    QLabel* planIntro_ = nullptr;
+    QTableWidget* plan_ = nullptr;
+    QLabel* noPlan_ = nullptr;
+    QPushButton* concise_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* next_ = nullptr;
     QPushButton* sign_ = nullptr;

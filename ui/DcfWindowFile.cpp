@@ -10,6 +10,7 @@
 #include "WindowTexts.h"
 #include "common/Exception.h"
 #include "common/PrintableText.h"
+#include "dcf/ConciseCheck.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
@@ -312,6 +313,7 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     }
     path_ = path;
     opened_.emplace(std::move(read.document));
+    concise_.reset();
     emit fileShown();
     CalculateCrc(window_.Fields());
     ShowResults(checks);
@@ -367,7 +369,7 @@ void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfD
 
 void DcfWindowFile::ShowResults(const std::vector<DcfSignatureCheck>& checks) {
     DcfResultsDialog dialog(&window_.DialogParent(), path_, checks,
-                            NamesOf(checks, TabNamesOf(window_)), CanSign(checks));
+                            NamesOf(checks, TabNamesOf(window_)), CanSign(checks), *profile_);
     connect(&dialog, &DcfResultsDialog::signRequested, &dialog, [this, &dialog] {
         ReportingExceptions([this, &dialog] {
             if (Save()) {
@@ -382,7 +384,50 @@ void DcfWindowFile::ShowResults(const std::vector<DcfSignatureCheck>& checks) {
                              [this](const std::filesystem::path& pdf) { SaveReport(pdf); });
         });
     });
+    connect(&dialog, &DcfResultsDialog::conciseRequested, &dialog, [this, &dialog] {
+        ReportingExceptions([this, &dialog] { SaveConciseChosen(dialog); });
+    });
     dialog.exec();
+}
+
+void DcfWindowFile::SaveConciseChosen(QWidget& parent) {
+    QFileDialog dialog(&parent, WindowText(Message::SaveConcise),
+                       PathText(path_.parent_path() / path_.stem()) + ".bin",
+                       WindowText(Message::ConciseFilter));
+    // A save dialog asks before it replaces a file.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("bin");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString concise = dialog.selectedFiles().front();
+    SaveConcise(concise.toStdU16String());
+    QMessageBox box(QMessageBox::Information, parent.windowTitle(),
+                    WindowText(Message::ConciseSaved).arg(concise), QMessageBox::Ok, &parent);
+    box.exec();
+}
+
+void DcfWindowFile::SaveConcise(const std::filesystem::path& concise) {
+    if (!opened_) {
+        throw Exception(WindowText(Message::NoFileOpen).toStdString());
+    }
+    const std::vector<DcfSignatureCheck> checks = Checks();
+    if (const std::string refusal = PlanRefusal(checks, WindowLanguage()); !refusal.empty()) {
+        throw Exception(refusal);
+    }
+    const std::optional<std::string> bytes = CheckedConciseDcf(PlanWrites(checks, *profile_));
+    if (!bytes) {
+        throw Exception(WindowText(Message::CannotWrite)
+                            .arg(PathText(concise), WindowText(Message::PlanTitle))
+                            .toStdString());
+    }
+    if (const FileProblem problem = WriteDcfOutput(concise, *bytes, kNewDcfPermissions);
+        problem != FileProblem::None) {
+        throw Exception(WindowText(Message::CannotWrite)
+                            .arg(PathText(concise), FileProblemText(problem))
+                            .toStdString());
+    }
+    concise_ = RecordedFile{PathText(concise.filename()), Checksum(*bytes)};
 }
 
 void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
@@ -390,8 +435,10 @@ void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
         throw Exception(WindowText(Message::NoFileOpen).toStdString());
     }
     const std::vector<DcfSignatureCheck> checks = Checks();
+    RecordCircumstances circumstances;
+    circumstances.concise = concise_;
     WriteDcfReport(pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), profile_, checks,
-                         NamesOf(checks, TabNamesOf(window_)), RecordCircumstances()});
+                         NamesOf(checks, TabNamesOf(window_)), circumstances});
 }
 
 bool DcfWindowFile::Save() {
@@ -428,6 +475,8 @@ bool DcfWindowFile::Save() {
             WindowText(text).arg(PathText(path_), FileProblemText(problem)).toStdString());
     }
     opened_.emplace(signing.text.Joined(), EveryProfileInterest());
+    // A concise DCF saved before holds the file's former plan.
+    concise_.reset();
     emit fileShown();
     Inform(&window_.DialogParent(),
            WindowText(ChecksRight(signing.text.Joined(), *profile_) ? Message::SavedAndChecked

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordSections.h"
 #include "dcf/DcfCheck.h"
 #include "dcf/DcfDocument.h"
 #include "dcf/DcfProfile.h"
@@ -42,9 +43,14 @@ public:
     /// cannot be written; the file is then as it was. True when the file holds the fields now.
     bool Save();
 
-    /// Writes the commissioning record of the open file (as opened or last saved) as a PDF.
-    /// Raises Exception when no file is open or the PDF cannot be written.
+    /// Writes the commissioning record of the open file (as opened or last saved) as a PDF; it
+    /// names the concise DCF last saved of the file's plan. Raises Exception when no file is open
+    /// or the PDF cannot be written.
     void SaveReport(const std::filesystem::path& pdf);
+
+    /// Writes the open file's write plan as a concise DCF, for a master to download. Raises
+    /// Exception when no file is open, the file has no plan (why) or the file cannot be written.
+    void SaveConcise(const std::filesystem::path& concise);
 
     /// Whether the fields, after their rules, give the open file other parameters than it holds.
     bool HasUnsavedEdits() const;
@@ -66,8 +72,11 @@ private:
                         const DcfSignatureCheck& check);
     /// Another device's file: the sensor's tabs configure none of it, and are dimmed saying so.
     void ShowOtherDevice(const std::filesystem::path& path);
-    /// The results of a check, with signing and a report at hand.
+    /// The results of a check, with signing, a report and a concise DCF at hand.
     void ShowResults(const std::vector<DcfSignatureCheck>& checks);
+    /// Asks where the concise DCF goes (NAME.bin beside the file suggested), saves it there and
+    /// says where; nothing when the user cancels.
+    void SaveConciseChosen(QWidget& parent);
     /// Whether the open file is the sensor's, whose parameters the fields show.
     bool OfTheSensor() const;
     /// The open file's signatures, checked by its profile.
@@ -82,4 +91,6 @@ private:
     /// The fields whose value in the file the device does not accept: they show the default, which
     /// is no edit of the user's until the user edits the field.
     std::vector<const FieldRule*> replaced_;
+    /// The concise DCF last saved of the open file as it stands, which its record names.
+    std::optional<RecordedFile> concise_;
 };

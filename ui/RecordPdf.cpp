@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
@@ -116,13 +117,19 @@ struct PageFrame {
 };
 
 /// The banner and head above the text, "Page 1 of 2" below it. A head too long for a line wraps
-/// upwards, and the banner stands above it.
+/// upwards, and the banner stands above it. The head, which holds a checksum, is in a fixed-width
+/// font: it joins no letters ("ff") into one sign.
 void DrawHeadAndFoot(QPainter& painter, const QRectF& page, double margin, const PageFrame& frame,
                      const QString& foot) {
     constexpr int kHeadFlags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWrapAnywhere;
     const QRectF headArea(page.left(), page.top(), page.width(), margin * 0.8);
+    painter.save();
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(painter.font().pointSizeF());
+    painter.setFont(fixed);
     const QRectF head = painter.boundingRect(headArea, kHeadFlags, frame.head);
     painter.drawText(headArea, kHeadFlags, frame.head);
+    painter.restore();
     if (!frame.banner.isEmpty()) {
         painter.save();
         painter.setPen(QColor(0xB0, 0x00, 0x20));

@@ -164,6 +164,14 @@ QString Checksum(std::string_view bytes) {
     return QString::fromStdString(Sha256Hex(bytes));
 }
 
+QString ChecksumHtml(const QString& checksum) {
+    return "<span style=\"font-family:monospace\">" + Escaped(checksum) + "</span>";
+}
+
+QString ChecksumRow(const QString& label, const QString& checksum) {
+    return "<tr><td>" + Escaped(label) + "</td><td>" + ChecksumHtml(checksum) + "</td></tr>";
+}
+
 QString TimeWithZone(const QDateTime& time) {
     const int offset = time.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
@@ -173,7 +181,7 @@ QString TimeWithZone(const QDateTime& time) {
                .arg(minutes % 60, 2, 10, QChar('0'));
 }
 
-PreviousRecord ReadPreviousRecord(const std::filesystem::path& file) {
+RecordedFile ReadRecordedFile(const std::filesystem::path& file) {
     QFile in(PathText(file));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     // Read piece by piece: a record may be large, and memory stays bounded.
@@ -188,7 +196,7 @@ QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& docu
                       const QString& checksum, std::optional<int> nodeId) {
     const DcfDeviceFacts facts = ReadDeviceFacts(document);
     return HtmlRow({WindowText(Message::ReportFile), PathText(file.filename())}) +
-           HtmlRow({WindowText(Message::ReportChecksum), checksum}) +
+           ChecksumRow(WindowText(Message::ReportChecksum), checksum) +
            HtmlRow({WindowText(Message::ReportVendor),
                     NamedNumber(facts.device, "VendorName", kVendorNumberKey)}) +
            HtmlRow({WindowText(Message::ReportProduct),
@@ -225,7 +233,7 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& name,
     return html;
 }
 
-QString AssessorHtml(const std::optional<PreviousRecord>& previous) {
+QString AssessorHtml(const std::optional<RecordedFile>& previous) {
     QString html =
         "<h3>" + Escaped(WindowText(Message::ReportOnTheDevice)) +
         "</h3><table cellpadding=\"6\" width=\"100%\">" +
@@ -234,7 +242,7 @@ QString AssessorHtml(const std::optional<PreviousRecord>& previous) {
     if (previous) {
         html += "<table cellpadding=\"3\">" +
                 HtmlRow({WindowText(Message::ReportFile), previous->file}) +
-                HtmlRow({WindowText(Message::ReportChecksum), previous->checksum});
+                ChecksumRow(WindowText(Message::ReportChecksum), previous->checksum);
     } else {
         html += "<table cellpadding=\"6\" width=\"100%\">" +
                 HandRows({Message::ReportFile, Message::ReportChecksum});

@@ -23,24 +23,32 @@ QString Escaped(const QString& text);
 QString HtmlRow(const QStringList& cells, const char* cell = "td");
 /// The SHA-256 of the bytes in hexadecimal.
 QString Checksum(std::string_view bytes);
+/// A checksum as a record shows it: in a fixed-width font, which joins no letters ("ff") into one
+/// sign, so that it reads and copies as it is.
+QString ChecksumHtml(const QString& checksum);
+/// A table row of the label and the checksum.
+QString ChecksumRow(const QString& label, const QString& checksum);
 /// "2026-12-16T17:38:49+01:00": ISO 8601 with the zone's offset, "+00:00" for UTC too.
 QString TimeWithZone(const QDateTime& time);
 
-/// The record that a new one replaces, by its file's name and SHA-256.
-struct PreviousRecord {
+/// A file a record names, by its name and SHA-256: the record it replaces, the concise DCF
+/// written for the device.
+struct RecordedFile {
     QString file;
     QString checksum;
 };
 
-/// What every record says besides what it records: when it was made, and the record it replaces
-/// where the command line named one (else the assessor writes it in).
+/// What every record says besides what it records: when it was made, the record it replaces
+/// where the command line named one (else the assessor writes it in), and the concise DCF
+/// written of the file's plan, where one was.
 struct RecordCircumstances {
     QDateTime created = QDateTime::currentDateTime();
-    std::optional<PreviousRecord> previous;
+    std::optional<RecordedFile> previous;
+    std::optional<RecordedFile> concise;
 };
 
-/// The record's file by name and SHA-256; raises Exception when it cannot be read.
-PreviousRecord ReadPreviousRecord(const std::filesystem::path& file);
+/// The file by name and SHA-256; raises Exception when it cannot be read.
+RecordedFile ReadRecordedFile(const std::filesystem::path& file);
 
 /// The rows that identify a configuration file in a record, each labelled: the file's name
 /// (without the machine's folders) and SHA-256, the device's vendor, product, revision and order
@@ -55,7 +63,7 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& name,
 
 /// What the assessor fills in by hand: the device's serial number and firmware, the reason for
 /// the change, the record it replaces, and the safety functions tested.
-QString AssessorHtml(const std::optional<PreviousRecord>& previous);
+QString AssessorHtml(const std::optional<RecordedFile>& previous);
 
 /// The two blocks to sign by hand, "Prepared by" and "Checked by", and the final verdict; for a
 /// record that is not valid (notValid names why), that reason in their place: nobody is to sign

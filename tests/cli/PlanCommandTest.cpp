@@ -79,9 +79,9 @@ TEST_F(PlanTest, NotRight_NoPlanAndWhy) {
         const char* says;
     } cases[] = {
         {{"plan", (folder / "axis2.dcf").string()},
-         "no plan, as not every signature is right: srdo1 mismatch (stored 0x4A1E, computed "
+         "no plan, as not every signature is right: SRDO 1 mismatch (stored 0x4A1E, computed "
          "0x9C75)"},
-        {{"plan", kBrake, "--profile", "kvx"}, "no plan, as not every signature is right: srdo1"},
+        {{"plan", kBrake, "--profile", "kvx"}, "no plan, as not every signature is right: SRDO 1"},
     };
     for (const auto& c : cases) {
         const CliRun run = RunCli(c.args);

@@ -364,6 +364,54 @@ TEST_F(DcfWindowTest, Report_PdfHoldsWhatAnAssessorReads) {
     }
 }
 
+/// A right file's results show its write plan, and the concise DCF saved of it is what the
+/// command line reads back as configuring the file, and what its record names; a file that is
+/// not right has no plan, and says why.
+TEST_F(DcfWindowTest, Results_WritePlanAndConciseDcf) {
+    const auto inspect = [](bool right) {
+        return [right](QWidget* modal) {
+            auto* results = qobject_cast<DcfResultsDialog*>(modal);
+            ASSERT_NE(results, nullptr);
+            const QTableWidget& plan = results->Plan();
+            const QLabel* noPlan = results->findChild<QLabel*>("noPlan");
+            EXPECT_EQ(results->findChild<QPushButton*>("saveConcise")->isEnabled(), right);
+            EXPECT_EQ(plan.isVisibleTo(results), right);
+            if (right) {
+                ASSERT_EQ(plan.rowCount(), 24);
+                EXPECT_EQ(plan.item(0, 1)->text(), "1301sub1");
+                EXPECT_EQ(plan.item(23, 1)->text(), "13FEsub0");
+                EXPECT_EQ(plan.item(23, 3)->text(), "0xA5");
+            } else {
+                EXPECT_TRUE(
+                    noPlan->text().startsWith("Write plan: no plan, as not every signature"))
+                    << noPlan->text().toStdString();
+            }
+            results->reject();
+        };
+    };
+    Answering({inspect(true)}, [this] { window->ConfigurationFile->Open(dcf); });
+    const std::filesystem::path concise = dcf.parent_path() / "axis2.bin";
+    window->ConfigurationFile->SaveConcise(concise);
+    const std::string bytes = ReadText(concise);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x18\x00\x00\x00", 4));
+    const std::filesystem::path pdf = dcf.parent_path() / "record.pdf";
+    window->ConfigurationFile->SaveReport(pdf);
+    const QByteArray checksum =
+        QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+            .toHex();
+    EXPECT_TRUE(PdfText(pdf).simplified().contains("concise DCF axis2.bin, SHA-256 " + checksum))
+        << PdfText(pdf).toStdString();
+
+    std::string text = ReadText(dcf);
+    text.replace(text.find("ParameterValue=0xBB6D"), 21, "ParameterValue=0xBB6E");
+    std::ofstream(dcf, std::ios::binary | std::ios::trunc) << text;
+    Answering({inspect(false)}, [this] { window->ConfigurationFile->Open(dcf); });
+    EXPECT_THROW(window->ConfigurationFile->SaveConcise(concise), Exception);
+    EXPECT_EQ(ReadText(concise), bytes);
+    window->ConfigurationFile->SaveReport(pdf);
+    EXPECT_FALSE(PdfText(pdf).contains("concise DCF"));
+}
+
 /// A record of a file whose signatures are not all right says so at its top; in German, all of it
 /// is German.
 TEST_F(DcfWindowTest, Report_NotSignedYet_SaysItIsNotValidInTheWindowsLanguage) {
