@@ -71,8 +71,8 @@ four signatures, or cia304, the SRDOs of any CANopen Safety (CiA 304) device.
 SRDO n (1 to 64) has its parameters in 1300h+n, its mapping in 1380h+n and its
 signature in 13FFh sub-index n; each one the file configures is judged by the
 ranges every such device accepts. check also reports 13FEh (configuration
-valid), which sign never writes: the master sets it to 0xA5 after downloading
-the file. --require-all then also fails when the file configures no SRDO.
+valid), which sign never writes: it is set to 0xA5 last, as plan shows.
+--require-all then also fails when the file configures no SRDO.
 
 plan prints the writes that take a device from any configuration to FILE's, in
 the order a CANopen Safety device accepts them (in PRE-OPERATIONAL: each SRDO
