@@ -32,7 +32,7 @@ constexpr std::string_view kUsage =
     "                         [--require-all]\n"
     "       kvx-crc-cli sign FILE [--profile P] [-o OUT] [--node-id N]\n"
     "       kvx-crc-cli plan FILE [--profile P] [--node-id N] [--json]\n"
-    "       kvx-crc-cli concise FILE -o NODE.bin [--profile P] [--node-id N]\n"
+    "       kvx-crc-cli concise FILE -o NODE.bin [--all] [--profile P] [--node-id N]\n"
     "       kvx-crc-cli concise --check NODE.bin FILE [--profile P] [--node-id N]\n"
     "       kvx-crc-cli network FILE|FOLDER... [--profile [FILE=]P]\n"
     "                         [--node-id FILE=N]... [--json | --concise FOLDER]\n";
@@ -83,7 +83,9 @@ profile is the file's own, as network chooses it, unless --profile is given. A
 file whose signatures are not all right gets no plan: the reason, exit 1.
 concise writes the plan as a concise DCF (CiA 302-3: a u32 count of entries,
 then per entry u16 index, u8 sub-index, u32 size and the data, little endian)
-for a master to download, as sign writes a file ("-o -": standard output).
+for a master to download, as sign writes a file ("-o -": standard output);
+--all puts the file's other values a master downloads ahead of it (each PDO
+made not valid, its mapping cleared, written and counted, then its COB-ID).
 concise --check lists the writes of a concise DCF (of any tool) and says
 whether they configure FILE's safety configuration in an order a device
 accepts, ending with 13FEh = 0xA5; a malformed one is refused with the byte
@@ -136,6 +138,8 @@ struct Options {
     bool requireAll = false;
     /// concise --check
     bool check = false;
+    /// concise --all
+    bool all = false;
     /// network --concise FOLDER
     std::optional<std::string_view> conciseFolder;
     /// --node-id N as typed: check and sign read it, network refuses it for FILE=N.
@@ -261,6 +265,8 @@ Options ParseOptions(std::span<const std::string> args) {
             options.requireAll = true;
         } else if (arg == "--check") {
             options.check = true;
+        } else if (arg == "--all") {
+            options.all = true;
         } else if (arg == "--batch") {
             options.batch = true;
         } else if (arg == "--help") {
@@ -390,13 +396,13 @@ PlanCommand ParsePlanCommand(const Options& options) {
         (name == "concise" && options.json)) {
         throw UsageError{name == "plan"
                              ? "plan takes --profile, --node-id and --json only"
-                             : "concise takes -o, --check, --profile and --node-id only"};
+                             : "concise takes -o, --all, --check, --profile and --node-id only"};
     }
     if (name == "concise" && !conciseCheck && !options.output) {
         throw UsageError{"concise takes -o NODE.bin: where the concise DCF goes"};
     }
-    if (conciseCheck && options.output) {
-        throw UsageError{"concise --check writes nothing: drop -o"};
+    if (conciseCheck && (options.output || options.all)) {
+        throw UsageError{"concise --check takes NODE.bin, FILE, --profile and --node-id only"};
     }
     PlanCommand command{PathFromUtf8(options.operands.back()),
                         options.profile,
@@ -408,6 +414,7 @@ PlanCommand ParsePlanCommand(const Options& options) {
     if (conciseCheck) {
         command.concise = PathFromUtf8(options.operands[1]);
     }
+    command.all = options.all;
     return command;
 }
 
@@ -446,8 +453,9 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
         out << kUsage << kIntroduction << TabsHelp() << kHelp;
         return kExitOk;
     }
-    if (options.check && (options.operands.empty() || options.operands.front() != "concise")) {
-        throw UsageError{"--check belongs to concise"};
+    if ((options.check || options.all) &&
+        (options.operands.empty() || options.operands.front() != "concise")) {
+        throw UsageError{"--check and --all belong to concise"};
     }
     if (options.conciseFolder &&
         (options.operands.empty() || options.operands.front() != "network")) {

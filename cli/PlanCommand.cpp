@@ -7,6 +7,7 @@
 #include "dcf/ConciseCheck.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFile.h"
+#include "dcf/DcfOtherWrites.h"
 #include "dcf/DcfWritePlan.h"
 #include "signature/NumberText.h"
 
@@ -23,21 +24,49 @@ struct PlannedFile {
     /// The node-ID $NODEID stands for: the one given, else the file's own.
     std::optional<int> nodeId;
     DcfFilePlan plan;
+    /// With --all: the file's other values, before the plan's writes in plan.writes.
+    std::size_t others = 0;
 };
 
+/// The file's other values ahead of the plan; a refusal in the plan's place where one cannot be
+/// written.
+void PutOthersFirst(PlannedFile& planned, const DcfDocument& document, const PlanCommand& command) {
+    std::vector<ObjectEntry> planned_entries;
+    for (const PlannedWrite& write : planned.plan.writes) {
+        planned_entries.push_back(write.entry);
+    }
+    DcfOtherWrites others =
+        OtherParameterWrites(document, planned_entries, command.nodeId, kEnglish);
+    if (!others.refusal.empty()) {
+        planned.plan.refusal = others.refusal;
+        planned.plan.writes.clear();
+        return;
+    }
+    planned.others = others.writes.size();
+    others.writes.insert(others.writes.end(), planned.plan.writes.begin(),
+                         planned.plan.writes.end());
+    planned.plan.writes = std::move(others.writes);
+}
+
 std::optional<PlannedFile> ReadPlan(const PlanCommand& command, std::ostream& err) {
-    const std::optional<ReadFile> read = ReadConfiguration(
-        command.file,
-        command.profile != nullptr ? command.profile->interest() : EveryProfileInterest(),
-        Holding::KeptSections, err);
+    const std::optional<ReadFile> read =
+        ReadConfiguration(command.file,
+                          command.all                  ? EveryObjectInterest()
+                          : command.profile != nullptr ? command.profile->interest()
+                                                       : EveryProfileInterest(),
+                          Holding::KeptSections, err);
     if (!read) {
         return std::nullopt;
     }
     const ProfileChoice choice = command.profile != nullptr
                                      ? ProfileChoice{command.profile, ProfileEvidence::Given}
                                      : FittingProfile(read->document);
-    return PlannedFile{choice, DcfNodeId(read->document, command.nodeId),
-                       PlanFile(read->document, *choice.profile, command.nodeId, kEnglish)};
+    PlannedFile planned{choice, DcfNodeId(read->document, command.nodeId),
+                        PlanFile(read->document, *choice.profile, command.nodeId, kEnglish)};
+    if (command.all && planned.plan.refusal.empty()) {
+        PutOthersFirst(planned, read->document, command);
+    }
+    return planned;
 }
 
 /// "u8", "u16", "u32": the unsigned type of the size, as CANopen names them in short.
@@ -172,9 +201,9 @@ int RunConcise(const PlanCommand& command, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     (toStandardOutput ? err : out)
-        << FileText(command.output) << ": " << planned->plan.writes.size() << " writes for "
-        << FileText(command.file) << " (profile " << planned->choice.profile->name << "), SHA-256 "
-        << Sha256Hex(bytes) << '\n';
+        << FileText(command.output) << ": " << planned->plan.writes.size() << " writes ("
+        << planned->others << " of other values) for " << FileText(command.file) << " (profile "
+        << planned->choice.profile->name << "), SHA-256 " << Sha256Hex(bytes) << '\n';
     return kExitOk;
 }
 

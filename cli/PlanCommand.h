@@ -21,6 +21,8 @@ struct PlanCommand {
     std::filesystem::path output;
     /// concise --check: the concise DCF judged against the file.
     std::filesystem::path concise;
+    /// concise --all: the file's other values a master downloads go before the plan.
+    bool all = false;
 };
 
 /// kvx-crc-cli plan: the writes, in the order a device accepts them, each with why it stands

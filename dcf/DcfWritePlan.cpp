@@ -23,7 +23,7 @@ struct StepRow {
     Message why;
 };
 
-constexpr std::array<StepRow, 11> kSteps{{
+constexpr std::array<StepRow, 12> kSteps{{
     {WriteStep::SrdoOff, "srdo-off", Message::StepSrdoOff},
     {WriteStep::MappingCleared, "mapping-cleared", Message::StepMappingCleared},
     {WriteStep::MappingEntry, "mapping-entry", Message::StepMappingEntry},
@@ -35,6 +35,7 @@ constexpr std::array<StepRow, 11> kSteps{{
     {WriteStep::SafetyParameter, "safety-parameter", Message::StepSafetyParameter},
     {WriteStep::SafetySignature, "safety-signature", Message::StepSafetySignature},
     {WriteStep::ConfigurationValid, "configuration-valid", Message::StepConfigurationValid},
+    {WriteStep::OtherParameter, "other-parameter", Message::StepOtherParameter},
 }};
 
 const StepRow& RowOf(WriteStep step) {

@@ -32,6 +32,7 @@ enum class WriteStep {
     SafetyParameter,    ///< a safety parameter of the device's own
     SafetySignature,    ///< the signature over the device's own safety parameters
     ConfigurationValid, ///< 13FEh = A5h: the device checks the signatures and uses its SRDOs
+    OtherParameter,     ///< one of the file's other values, written before the safety part
 };
 
 /// "srdo-off", "mapping-cleared", ... as the command line writes it.

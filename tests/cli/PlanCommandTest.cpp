@@ -169,6 +169,23 @@ TEST_F(PlanTest, ConciseFaults_SaidWithTheirOffset) {
     EXPECT_FALSE(fs::exists(folder / "a.bin"));
 }
 
+/// --all: the file's other values go first, each PDO made not valid before its COB-ID is written
+/// as the file gives it; the concise DCF still configures the file's safety part.
+TEST_F(PlanTest, ConciseAll_OtherValuesFirstThenThePlan) {
+    const fs::path concise = folder / "brake.bin";
+    const CliRun written = RunCli({"concise", kBrake, "-o", concise.string(), "--all"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_NE(written.out.find(": 17 writes (5 of other values) for"), std::string::npos)
+        << written.out;
+    const CliRun checked = RunCli({"concise", "--check", concise.string(), kBrake});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    const std::vector<std::string> lines = Lines(checked.out);
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "  1  1014sub0  u32  0x94");
+    EXPECT_EQ(lines[2], "  2  1400sub1  u32  0x80000214");
+    EXPECT_EQ(lines[6], "  6  1301sub1  u8   0x0");
+}
+
 /// A network that is right: a concise DCF per node, and the master's entries that name them.
 TEST_F(PlanTest, NetworkConcise_AFilePerNodeAndTheMastersEntries) {
     const CliRun run =

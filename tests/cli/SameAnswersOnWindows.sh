@@ -48,6 +48,9 @@ ln "$template/erster-name.dcf" "$template/zweiter-name.dcf"
 sed 's/^ParameterValue=0x111\r$/ParameterValue=0x110\r/' "$data/kvx-node5.dcf" \
     >"$template/cob-id-gerade.dcf"
 printf 'Dear colleague,\nthe new axis is ready.\n' >"$template/Brief.txt"
+# The right file's concise DCF, and the same cut short.
+"$linux" concise "$data/kvx-node5.dcf" -o "$template/knoten5.bin" >/dev/null
+head -c 20 "$template/knoten5.bin" >"$template/kaputt.bin"
 chmod -R a+rwX "$template" && chmod 444 "$template/schreibgeschützt.dcf"
 
 # Requests for --batch, the README's among them; one with a CRLF line end and one with a NUL byte.
@@ -161,6 +164,16 @@ same "check json of another device's SRDOs" 1 none check --json --profile=cia304
     safety-io-node7.dcf
 same "sign another device's SRDOs" 0 none sign --profile cia304 safety-io-node7.dcf
 same "unknown profile" 2 none check --profile cia401 safety-io-node7.dcf
+
+# The write plan and concise DCFs.
+same "plan of a right file" 0 none plan kvx-node5.dcf
+same "plan json" 0 none plan --json kvx-node5.dcf
+same "plan of a wrong file with a non-ASCII name" 1 none plan Prüfstand-Achse2.dcf
+same "concise into a non-ASCII name" 0 none concise kvx-node5.dcf -o Knoten-ä.bin
+same "concise of a wrong file" 1 none concise Prüfstand-Achse2.dcf -o falsch.bin
+same "concise check" 0 none concise --check knoten5.bin kvx-node5.dcf
+same "concise check against a wrong file" 1 none concise --check knoten5.bin Prüfstand-Achse2.dcf
+same "concise check of a malformed file" 2 none concise --check kaputt.bin kvx-node5.dcf
 
 # Files that cannot be read or written.
 same "check a missing file" 2 none check fehlt.dcf
