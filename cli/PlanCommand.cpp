@@ -69,17 +69,12 @@ std::optional<PlannedFile> ReadPlan(const PlanCommand& command, std::ostream& er
     return planned;
 }
 
-/// "u8", "u16", "u32": the unsigned type of the size, as CANopen names them in short.
-std::string SizeText(std::size_t size) {
-    return "u" + std::to_string(8 * size);
-}
-
 /// "  3  1381sub1  u32  0x60000120  ": a write's number, entry, size and value.
 std::string WriteColumns(int number, const ObjectEntry& entry, std::size_t size,
                          const std::string& value) {
     char line[80];
     std::snprintf(line, sizeof line, "%3d  %-9s %-4s %-11s ", number, EntryName(entry).c_str(),
-                  SizeText(size).c_str(), value.c_str());
+                  SizeName(size).c_str(), value.c_str());
     return line;
 }
 

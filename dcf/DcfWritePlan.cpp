@@ -173,6 +173,10 @@ std::string WrongBecause(const DcfSignatureCheck& check, Language language) {
 
 } // namespace
 
+std::string SizeName(std::size_t size) {
+    return "u" + std::to_string(8 * size);
+}
+
 std::string_view WriteStepName(WriteStep step) {
     return RowOf(step).name;
 }

@@ -35,6 +35,10 @@ enum class WriteStep {
     OtherParameter,     ///< one of the file's other values, written before the safety part
 };
 
+/// "u8", "u16", "u32": the unsigned type of a write of that many bytes, as CANopen names them in
+/// short.
+std::string SizeName(std::size_t size);
+
 /// "srdo-off", "mapping-cleared", ... as the command line writes it.
 std::string_view WriteStepName(WriteStep step);
 

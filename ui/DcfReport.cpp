@@ -83,7 +83,7 @@ QString WritePlanSection(const DcfReportContent& content) {
     int number = 0;
     for (const PlannedWrite& write : PlanWrites(content.checks, *content.profile)) {
         html += HtmlRow({QString::number(++number), QString::fromStdString(EntryName(write.entry)),
-                         "u" + QString::number(8 * write.size),
+                         QString::fromStdString(SizeName(write.size)),
                          QString::fromStdString(HexText(write.value)),
                          QString::fromStdString(WriteWhy(write, WindowLanguage()))});
     }

@@ -151,7 +151,7 @@ void DcfResultsDialog::fillPlan(std::span<const DcfSignatureCheck> checks) {
         const PlannedWrite& write = writes[static_cast<std::size_t>(row)];
         plan_->setItem(row, 0, Item(QString::number(row + 1)));
         plan_->setItem(row, 1, Item(QString::fromStdString(EntryName(write.entry))));
-        plan_->setItem(row, 2, Item("u" + QString::number(8 * write.size)));
+        plan_->setItem(row, 2, Item(QString::fromStdString(SizeName(write.size))));
         plan_->setItem(row, 3, Item(QString::fromStdString(HexText(write.value))));
         plan_->setItem(row, 4, Item(QString::fromStdString(WriteWhy(write, WindowLanguage()))));
     }
