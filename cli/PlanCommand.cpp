@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <system_error>
 
 namespace {
 
@@ -177,14 +178,20 @@ int RunConcise(const PlanCommand& command, std::ostream& out, std::ostream& err)
     if (!planned) {
         return status;
     }
-    const std::string bytes = EncodeConciseDcf(planned->plan.writes);
+    if (std::error_code unknown;
+        std::filesystem::equivalent(command.output, command.file, unknown)) {
+        err << kProgram << ": " << FileText(command.output)
+            << " is the configuration file itself: the concise DCF goes into a file of its own\n";
+        return kExitUsage;
+    }
     // What is written must pass the check a reader makes of it.
-    const ConciseDcfReading reading = DecodeConciseDcf(bytes);
-    if (reading.fault || !JudgeConciseDcf(reading.writes, planned->plan.writes, kEnglish).Right()) {
+    const std::optional<std::string> concise = CheckedConciseDcf(planned->plan.writes);
+    if (!concise) {
         err << kProgram << ": " << FileText(command.output)
             << " is not written: the concise DCF would not configure the file\n";
         return kExitBatchLineFailed;
     }
+    const std::string& bytes = *concise;
     const bool toStandardOutput = command.output == "-";
     if (toStandardOutput) {
         out << bytes << std::flush;

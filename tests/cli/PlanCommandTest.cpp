@@ -167,6 +167,15 @@ TEST_F(PlanTest, ConciseFaults_SaidWithTheirOffset) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("no plan"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "a.bin"));
+
+    // Never over the configuration file it reads.
+    const fs::path brake = folder / "brake.dcf";
+    fs::copy_file(kBrake, brake);
+    const CliRun itself =
+        RunCli({"concise", brake.string(), "-o", (folder / "." / "brake.dcf").string()});
+    EXPECT_EQ(itself.status, 2);
+    EXPECT_NE(itself.err.find("is the configuration file itself"), std::string::npos);
+    EXPECT_EQ(ReadText(brake), ReadText(kBrake));
 }
 
 /// --all: the file's other values go first, each PDO made not valid before its COB-ID is written
