@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <iosfwd>
 
+// kvx-crc-cli --batch: JSON Lines requests on stdin, one answer line each on stdout, written in
+// blocks. Each line is read by ReadPlainRequest, or else ParseBatchRequest, and computed by
+// ComputeSignature; RunCommandLine starts it.
+
 /// The longest request line, in bytes before its line end, that is read into memory; a longer
 /// one is answered with an error and skipped up to its line end.
 inline constexpr std::size_t kMaxRequestLine = 64 * 1024;

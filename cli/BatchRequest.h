@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// The full reader of a --batch request line, with every rule of JSON: for the lines the quick
+// reader (PlainRequest.h) passes on, to answer them or to say why they are no request.
+
 /// A request line that cannot be answered; its message becomes the error object.
 struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;

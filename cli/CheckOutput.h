@@ -11,6 +11,9 @@
 #include <span>
 #include <string>
 
+// What kvx-crc-cli check prints of one file, as text lines or one JSON object. The network
+// command prints each node's signatures with the same pieces.
+
 /// How kvx-crc-cli check shows what it found.
 enum class CheckFormat {
     /// A line per signature, for a person.

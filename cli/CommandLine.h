@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+// kvx-crc-cli behind main: reads the options, runs the signature, batch, check, sign, plan,
+// concise or network command and returns its exit status. main only hands it the arguments as
+// UTF-8 and the standard streams.
+
 /// The program's name, as its messages begin.
 inline constexpr std::string_view kProgram = "kvx-crc-cli";
 

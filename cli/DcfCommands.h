@@ -7,6 +7,10 @@
 #include <iosfwd>
 #include <optional>
 
+// kvx-crc-cli check and sign on one device configuration file: its stored signatures judged, or
+// the computed ones written into it (or into -o). RunCommandLine fills a DcfCommand from the
+// options.
+
 /// What the two device configuration file commands are given.
 struct DcfCommand {
     std::filesystem::path file;

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+// How the command line writes a file's name: its bytes in JSON, escaped in a message so that no
+// name can drive the terminal. The commands on configuration files share these.
+
 /// A file's name as its bytes, for JSON, which escapes them itself.
 inline std::string FileName(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();

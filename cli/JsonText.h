@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+// JSON strings for the command line: the bytes that need no escape, which the batch readers rely
+// on too, and quoting with escapes and invalid UTF-8 replaced. The signature, batch and check
+// outputs write their strings with it.
+
 /// The bytes a JSON string holds as they are, whatever surrounds them: printable ASCII but the
 /// quote and the backslash. A control character must be escaped, and a byte beyond ASCII belongs
 /// to a UTF-8 sequence that must be checked.

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+// kvx-crc-cli network: the files of a whole network read, each checked by its profile, then checked
+// as one network (dcf/DcfNetwork.h); with --concise, a concise DCF written per node.
+// RunCommandLine fills a NetworkCommand from the options.
+
 /// What the network command is given: the nodes' files, or folders of them, and what to read
 /// them with where the files do not say.
 struct NetworkCommand {

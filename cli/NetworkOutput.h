@@ -8,6 +8,9 @@
 #include <span>
 #include <string>
 
+// What kvx-crc-cli network prints once the network is checked: a line per node, the findings and a
+// closing line, as text or one JSON object.
+
 /// What the output says of a node's file beside what the network made of it.
 struct NetworkFileFacts {
     std::filesystem::path path;

@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+// The quick path of --batch: the usual request line is read here in one pass without copying; any
+// other line goes on to ParseBatchRequest (BatchRequest.h).
+
 /// Reads a request line in the form nearly every request takes, in one pass and without copying:
 /// one JSON object that gives "tab" (a known tab), "fields" (an object of known fields, each once,
 /// with texts) and "lenient" (true or false), each at most once, every name and text printable

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// How a computed signature is written out: the hex and decimal line, the record's bytes, the JSON
+// answer and a line per rejected field. The one-signature command and --batch share these.
+
 /// "0x0201 513": the hexadecimal text as the window shows it and the unpadded decimal value.
 std::string FormatSignatureLine(const SignatureResult& result);
 /// The record's bytes as upper-case hex pairs separated by single blanks.

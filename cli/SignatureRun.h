@@ -12,6 +12,9 @@
 #include <variant>
 #include <vector>
 
+// One signature computed from a tab and field texts, as the command line and --batch ask for it:
+// strict (every text must be a number its field accepts) or lenient (as the window takes it).
+
 /// One signature to compute: the tab and the field texts given for it (UTF-8).
 struct SignatureRequest {
     const SignatureLayout* layout = nullptr;

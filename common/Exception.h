@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+// The one exception type for failures the user is to see. The window shows its message in an error
+// box (platform/ErrorReport.h); kvx-crc --record prints it on stderr.
+
 /// The program's own error: every failure that reaches the user is one of these (or derived),
 /// shown by the standard error report with its message.
 class Exception : public std::exception {

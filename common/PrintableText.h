@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// Text from a file or the user made safe to show in a message: control characters and broken UTF-8
+// escaped, a long text cut. Used wherever a message quotes a file's values or names.
+
 /// Longest text of a file that a message quotes whole.
 inline constexpr std::size_t kPrintableLengthMax = 80;
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// SHA-256, which identifies a configuration file by its bytes in commissioning records and in the
+// command line's outputs.
+
 /// The SHA-256 digest of bytes fed piece by piece, so that a large file is hashed as it is read.
 class Sha256 {
 public:

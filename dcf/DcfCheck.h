@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+// Checking a configuration file's stored signatures against the values of their parameters: the
+// verdicts, what the check of one signature reports, CheckDcf for the sensor's four, and the
+// file's node-ID for $NODEID formulas. The profiles, the command line and the window build on it.
+
 /// What a file's stored signature comes to against its parameters.
 enum class DcfVerdict {
     Ok,         ///< stored and computed agree

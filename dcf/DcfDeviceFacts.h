@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// What a configuration file says of the device and its place in the network ([DeviceInfo] and the
+// commissioning section), for the records, the check's output, the profiles and the network check.
+
 /// One key of the file that names the device or its place in the network, as the file gives it.
 struct DcfFact {
     std::string_view key;

@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+// A device configuration file read into sections and keys, with where each value stands in the
+// text, so that values can be read and replaced in place. Every reading of a configuration file,
+// by the command line or the window, goes through DcfDocument.
+
 /// Where an object dictionary entry's section is, by the CANopen numbers its name stands for:
 /// "1301sub5", "13FF" or "13FFValue" in any letter case.
 struct DcfSectionId {

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// Finding an object dictionary entry's value in a configuration file, in its own section or in a
+// compact array, and the wording messages about entries share ("1301sub5", ", line 9").
+
 /// "1301sub5", as configuration files name the entry's section.
 std::string EntryName(const ObjectEntry& entry);
 

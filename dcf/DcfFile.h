@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+// Configuration files on disk: read whole or piece by piece, with a size limit and the digest;
+// written back safely over the file that was read; and a network's files listed from folders. The
+// command line and the window both read and write them through here.
+
 /// Whether a file of this name is a device configuration file or data sheet: .dcf or .eds, in
 /// any case.
 bool IsDcfFileName(const std::filesystem::path& path);

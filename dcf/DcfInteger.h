@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// Numbers as configuration files write them: decimal, hex, octal and $NODEID formulas. Read for the
+// checks, and a changed value written back in the file's own form.
+
 /// Why a value of the file is not a number.
 enum class DcfIntegerError {
     None,

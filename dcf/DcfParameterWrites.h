@@ -8,6 +8,9 @@
 #include <span>
 #include <vector>
 
+// The window's field values turned into entry writes when it saves into a file. An entry two tabs
+// share (the preset value) must get the same value from both.
+
 /// The values one signature's fields give its parameters, in the layout's field order.
 struct LayoutValues {
     const SignatureLayout* layout;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Values stored in a configuration file's text with nothing else changed, byte for byte. Signing
+// and the window's save use it; the result is written with WriteDcfFile (DcfFile.h).
+
 /// A value to store in an entry, and the text to store it as.
 struct DcfEntryWrite {
     ObjectEntry entry;

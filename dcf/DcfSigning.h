@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Signing a configuration file: every computed signature stored in its entry, or why none may be.
+// kvx-crc-cli sign and the window call SignDcf.
+
 struct DcfSigning {
     enum class Outcome {
         Signed,

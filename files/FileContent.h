@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+// The content a file write takes, as pieces rather than one string, so that a large file changed in
+// a few places is never copied whole. The safe file writes (SafeFile.h) and the configuration file
+// rewrite (dcf/DcfRewrite.h) use it.
+
 /// The bytes a write gives a file, as pieces one after the other, so that a large file changed in
 /// a few places is written from the text as it was read and the changes, never a second copy.
 /// The pieces are views: what they point into must outlive the write.

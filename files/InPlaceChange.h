@@ -6,6 +6,9 @@
 #include <optional>
 #include <string_view>
 
+// A file that may not be replaced is changed in place with one write inside one block, so that a
+// crash leaves it either old or new. This works out that write; SafeFilePosix.cpp makes it.
+
 /// The most a write in place changes: one page of the smallest size systems use, which the system
 /// copies into the file whole or not at all, even when the program is killed meanwhile.
 inline constexpr std::size_t kInPlaceBlock = 4096;

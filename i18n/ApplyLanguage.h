@@ -2,6 +2,10 @@
 
 #include "LanguageWindow.h"
 
+// The window's language switch: LanguageIndex, the language in use, and ApplyLanguage, which puts
+// the language table's texts into the window. Run at start, when ComboBox1 changes, and by
+// WindowCaptions for texts without a window.
+
 /// The window's language: 0 German, 1 English. English until the settings file says otherwise.
 extern int LanguageIndex;
 

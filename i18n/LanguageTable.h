@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// The window's texts in German and English: 33 captions and the two names in the language list,
+// kept as fixed-width Windows-1252 slots. ApplyLanguage puts them into the window.
+
 /// Slot widths in use, in bytes, terminating zero included.
 inline constexpr std::size_t kNarrowSlot = 30;
 inline constexpr std::size_t kMediumSlot = 50;

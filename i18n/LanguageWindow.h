@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+// The window as the language switch sees it, so that ApplyLanguage runs without Qt: Form1Controls
+// implements it for TForm1, WindowCaptions without a window, the tests with a fake.
+
 /// The window operations the language switch needs; the main window implements them.
 class LanguageWindow {
 public:

@@ -5,6 +5,9 @@
 #include <QString>
 #include <exception>
 
+// The error box: how the window shows an Exception, and ReportingExceptions, which the window's
+// event handlers run in so that an error is shown and the program goes on.
+
 class QWidget;
 
 /// The caption of every error box: the program file's name up to its first full stop, every

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <functional>
 
+// The printer setup behind the window's print button (BitBtn1, Ctrl+P): it chooses the printer and
+// prints TForm1, through the print module it loads on first use.
+
 class QPrinter;
 class QWidget;
 

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+// A start of the window without a usable display: instead of the toolkit's abort, one line on
+// stderr says what is missing. app/main.cpp holds a StartFailureReport while the application
+// object starts.
+
 /// Watches the start of the application object. When the toolkit finds no window system to show
 /// the window on (no display, no usable platform plugin) it would abort the process; instead one
 /// line on stderr says what is missing and how to run the program without a screen, and the

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// Choosing the window system at start: X11 rather than Wayland where both are at hand, so that the
+// window keeps its stored place. app/main.cpp hands the choice to Qt; the close asks
+// WindowPositionKnown before it stores the position.
+
 /// What the session says about the window systems at hand.
 struct SessionEnvironment {
     /// QT_QPA_PLATFORM: the user's own choice of the toolkit's platform.

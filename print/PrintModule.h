@@ -3,6 +3,10 @@
 #include <QtPlugin>
 #include <memory>
 
+// The interface of the print module, a Qt plugin loaded on the first print so that starting the
+// window does not load Qt's print support. PrinterSetupDialog loads it; WindowPrinting implements
+// it.
+
 class QPrinter;
 class QWidget;
 

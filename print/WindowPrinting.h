@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+// The print module itself (kvx-crc-print): printer, print dialog and printout of the window, on
+// Qt's print support.
+
 /// The print module's one object: the print dialog and the printout of the window, on Qt's print
 /// support.
 class WindowPrinting : public QObject, public PrintModule {

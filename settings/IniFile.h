@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+// Integer keys of an INI file, read and written with every other byte of the file kept. The
+// settings file (SettingsFile.h) is read and written through it; writes go through
+// files/SafeFile.h.
+
 /// A larger file is not read at all: its keys give their defaults and a write refuses it, since
 /// the rest of its content could not be kept.
 inline constexpr std::size_t kIniFileSizeLimit = 64 * 1024;

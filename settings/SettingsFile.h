@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string_view>
 
+// The settings file the window keeps between runs, shared by every user of the machine: its place
+// ([Form] Top, Left) and language ([App] Sprache). Read at start, written on close.
+
 inline constexpr std::int32_t kDefaultTop = 100;
 inline constexpr std::int32_t kDefaultLeft = 100;
 /// English.

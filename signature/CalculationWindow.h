@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+// The window as the calculation sees it, by control names, so that the calculation runs without
+// Qt: Form1Controls implements it for TForm1, the tests with a fake.
+
 /// The edit operations through which field parsing reaches the window, by edit name ("Edit1").
 class FieldAccess {
 public:

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+// The CRC-16 that every configuration signature is, computed over a record's bytes from a table.
+
 /// Generator polynomial of the CRC-16 used for every configuration signature (CRC-16/XMODEM).
 inline constexpr std::uint16_t kCrcPolynomial = 0x1021;
 /// Register value at the start of every computation; there is no final XOR.

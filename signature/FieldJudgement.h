@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+// Strict judgement of a field's text for the command line: the whole text must be one number the
+// field accepts, where the window would quietly convert or reset it.
+
 /// What a field's text comes to when it must stand exactly as given.
 enum class FieldVerdict {
     Accepted,    ///< one whole number in the field's range that the field accepts

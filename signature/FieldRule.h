@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+// One parameter field of a signature's record: the edit that holds it, how its text converts, the
+// values it accepts, where its bytes go and the entry the device keeps it in. SignatureLayouts
+// lists them; the window, the command line and the file checks all use them.
+
 enum class Conversion {
     Signed,   ///< ReadFieldValue: 32-bit signed, out of range gives 0.
     Unsigned, ///< ReadFieldValueUnsigned: 32-bit unsigned, out of range gives 4294967295.

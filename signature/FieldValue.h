@@ -7,6 +7,10 @@
 #include <optional>
 #include <string_view>
 
+// The window's conversion of a field's text to a number (its first 69 characters, decimal or "0x"
+// hex, values out of range replaced), on UTF-16 and UTF-8, and the strict reading of a whole text.
+// FieldRule and FieldJudgement build on it.
+
 /// Field texts are converted from a copy of at most this many characters (the rest is ignored).
 inline constexpr std::size_t kFieldTextLimit = 69;
 

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// How numbers and signatures are written in messages, records and outputs: "0x" hex and
+// "257 (0x101)".
+
 /// "0x" and upper-case hexadecimal digits, at least width of them.
 std::string HexText(std::int64_t value, int width = 0);
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+// The buffer a signature's record is built in, and little-endian writing into it.
+
 /// The bytes a signature is computed over; a record uses 23, 10 or 21 of them.
 using ParameterRecord = std::array<std::uint8_t, 100>;
 

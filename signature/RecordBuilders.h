@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <optional>
 
+// Building a signature's record by its layout: the constants, then each field's value from a
+// source (the window's edits, a request's texts, a file's numbers), tested as the window tests it.
+
 /// Where the values of a record's fields come from: the window's edits, a request's texts, the
 /// numbers a configuration file gives.
 class FieldValueSource {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <span>
 
+// A record and its signature from plain numbers rather than texts: how the check of a file
+// computes the signature of the values the file gives.
+
 /// Fills the record as the window would from fields holding exactly these values, one per field
 /// of the layout in its order, and returns its length. Values the fields do not accept are
 /// replaced by their defaults, as in the window.

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+// The sensor's four signatures (SRDO 1, SRDO 2, position, speed): for each, its tab, the entry it
+// is stored in, its record's constants and fields. The one table the window, the command line and
+// the file checks read.
+
 /// Tab indices of the main window's page control.
 enum TabIndex : int {
     kSrdo1Tab = 0,

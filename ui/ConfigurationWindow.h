@@ -5,6 +5,9 @@
 #include <QString>
 #include <string_view>
 
+// The window as the configuration file workflow (DcfWindowFile) sees it: the fields, the tabs'
+// names, marks on fields and tabs and a parent for its dialogs; Form1Controls implements it.
+
 class QWidget;
 
 /// What the configuration file workflow needs of the window it serves, and no more: the fields

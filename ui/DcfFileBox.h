@@ -3,6 +3,9 @@
 #include <QGroupBox>
 #include <filesystem>
 
+// The group box on the Options / Info tab that shows the open configuration file, with Open and
+// Save buttons; TForm1 owns one and connects it to its DcfWindowFile.
+
 class QLabel;
 class QPushButton;
 

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+// How the window reads a configuration file, with what goes wrong as an Exception in the window's
+// language; the open file, the records and the network view share it.
+
 /// A configuration file as read, and which file the read saw.
 struct ReadConfiguration {
     FileStamp stamp;

@@ -8,6 +8,9 @@
 #include <span>
 #include <vector>
 
+// A network in the window: several files or a folder opened at once, checked as one network, shown
+// in DcfNetworkDialog and written as a commissioning record (DcfNetworkReport.cpp).
+
 class QWidget;
 
 /// A network as the window read it: each node's file with its text, and what the check found.

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <span>
 
+// Commissioning records without the window: kvx-crc --record writes one file's or a network's
+// record here as the window would.
+
 /// Writes the commissioning record of a configuration file as the window writes it, in the
 /// window's language, without a window: for a build pipeline or a machine without a screen.
 /// True when every signature is right (the record is valid for commissioning). Raises Exception

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <optional>
 
+// The commissioning record of one configuration file as a PDF. The window's "Save report…" and
+// kvx-crc --record write it through WriteDcfReport.
+
 /// What a commissioning record holds about one configuration file.
 struct DcfReportContent {
     std::filesystem::path file;

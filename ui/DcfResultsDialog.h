@@ -9,6 +9,10 @@
 #include <span>
 #include <vector>
 
+// The dialog that shows a configuration file's check: each signature's verdict, the write plan, and
+// buttons to sign, save a record or save a concise DCF. Also the names signatures go by in the
+// window and in the records.
+
 class QLabel;
 class WindowCaptions;
 class QPushButton;

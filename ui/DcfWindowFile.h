@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// The window's workflow on a configuration file: open, check, save, sign and record it; TForm1 owns
+// one.
+
 class ConfigurationWindow;
 class QWidget;
 

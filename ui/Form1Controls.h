@@ -4,6 +4,9 @@
 #include "i18n/LanguageWindow.h"
 #include "signature/CalculationWindow.h"
 
+// TForm1's controls behind the three interfaces through which the calculation, the language switch
+// and the configuration file workflow reach the window.
+
 class TForm1;
 
 /// The main window's controls as the calculation, the language switch and the configuration file

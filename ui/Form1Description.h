@@ -3,6 +3,9 @@
 #include <span>
 #include <string_view>
 
+// The main window's design: every control with its kind, parent, place, size, text and font, which
+// TForm1 builds its controls from (Unit1Controls.cpp). WindowCaptions reads its captions here too.
+
 /// What kind of widget a control of the main window is.
 enum class ControlKind {
     PageControl,

@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QLabel>
 
+// The window's labels size themselves to their text, so that another machine's font rendering
+// cannot cut them off; TForm1's controls use it.
+
 /// A label of the window sizes itself to its text, as the design's labels do. The description's
 /// sizes are those of its texts in one rendering of the window's font; another machine's hinting
 /// draws them a pixel or two wider, and a fixed box would cut their last letter off.

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+// The main window, TForm1: its controls, event handlers and printing. Unit1.cpp holds the events,
+// Unit1Controls.cpp the building of the controls, Form1Lifecycle.cpp the start and the close.
+
 class DcfFileBox;
 class DcfWindowFile;
 class Form1Controls;

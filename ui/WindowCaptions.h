@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// The window's tab and label captions in the language in use, without building the window: for the
+// results dialog and the records, which name tabs and fields as the window shows them.
+
 /// The captions of the window's tabs and labels as it shows them in the window's language, without
 /// a window: its description's, with the language table's over them.
 class WindowCaptions : public LanguageWindow {

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <optional>
 
+// The window's own texts beyond the language table, from i18n/Messages.h in the window's language,
+// and how the window writes counts, signatures, paths and file problems.
+
 /// The window's language, for the texts beyond its language table.
 inline Language WindowLanguage() {
     return LanguageOf(LanguageIndex);

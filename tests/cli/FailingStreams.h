@@ -4,6 +4,9 @@
 #include <ios>
 #include <streambuf>
 
+// Stream buffers that fail on purpose, for the tests of what the command line does when stdout
+// cannot be written or stdin cannot be read.
+
 /// Takes `room` characters and then fails, as a full disk or a pipe whose reader went away does.
 class FailingOutput : public std::streambuf {
 public:

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// Shared by the configuration file tests: a rightly signed sensor file (kvx-node5.dcf), and helpers
+// to change its text and check it.
+
 /// The device configuration file of a sensor at node 5, written as configuration tools write it:
 /// CRLF, comments, objects besides the sensor's, $NODEID formulas, a compact 13FF. Its four
 /// signatures fit its parameters.

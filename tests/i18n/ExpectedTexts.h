@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <string_view>
 
+// The window's texts as the language tests expect them, written out apart from
+// i18n/LanguageTable.cpp: every caption in both languages, the language names and the disclaimer.
+
 /// One control's texts as the window must show them. Written out here as UTF-16 on their own, not
 /// taken from the library, so that a wrong byte or a lost space in the library's table shows.
 struct ExpectedEntry {

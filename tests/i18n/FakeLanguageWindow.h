@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+// A LanguageWindow that records every call, for the tests of ApplyLanguage.
+
 /// One call the language switch made on the window; fields a call does not use stay empty.
 struct WindowCall {
     std::string operation;

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <system_error>
 
+// Shared by the settings and safe file tests: a fresh folder per test with a settings file's name
+// in it, and a file's bytes read and written as they are.
+
 namespace fs = std::filesystem;
 
 inline void PrintTo(const SettingsValues& v, std::ostream* os) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// A CalculationWindow without Qt, for the tests of the calculation and the record builders: edit
+// texts in a map, every write logged.
+
 /// The window as a map of edit texts, starting from the design-time texts of every tab.
 /// It logs every write ("Edit2=0x19", "Label32=0x0201") and counts reads.
 class FakeWindow : public CalculationWindow {

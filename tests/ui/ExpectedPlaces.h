@@ -4,6 +4,9 @@
 #include <QSize>
 #include <string_view>
 
+// Where the window's controls must stand, written out apart from Form1Description.cpp, for the
+// layout and language switch tests.
+
 /// One control's place as the window must show it. Written out here on their own, not taken from
 /// the window description, so that a wrong coordinate in the description shows.
 struct ExpectedPlace {

@@ -17,6 +17,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// Shared by the tests that drive the real window: a fresh TForm1 in English with a settings file
+// of its own, typing into fields, and reading and closing the error box an action opens.
+
 /// Every test starts and leaves in English: the language is a global that a window changes, and
 /// so are Qt's own texts.
 inline void ResetLanguageIndex() {
