@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/PrintableText.h"
+#include "common/Utf8Path.h"
 
 #include <filesystem>
 #include <string>
@@ -10,8 +11,7 @@
 
 /// A file's name as its bytes, for JSON, which escapes them itself.
 inline std::string FileName(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    return Utf8Path(path);
 }
 
 /// A file's name in a message, escaped as values are.

@@ -9,6 +9,7 @@
 // caller remove it, and an output is not checked for its owner.
 
 #include "SafeFile.h"
+#include "common/Utf8Path.h"
 
 #include <algorithm>
 #include <chrono>
@@ -303,8 +304,7 @@ bool IsStaleTemporary(const fs::directory_entry& entry) {
 /// which no temporary file of ours has.
 std::string NameText(const fs::path& name) {
     try {
-        const std::u8string text = name.u8string();
-        return std::string(text.begin(), text.end());
+        return Utf8Path(name);
     } catch (const std::system_error&) {
         return {};
     }

@@ -6,7 +6,7 @@
 int LanguageIndex = kEnglish;
 
 int ValidLanguageIndex(int value) {
-    return value == kGerman || value == kEnglish ? value : kEnglish;
+    return LanguageOf(value);
 }
 
 void ApplyLanguage(LanguageWindow& window) {

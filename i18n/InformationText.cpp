@@ -46,5 +46,6 @@ static_assert(kEnglishInformation.size() == 385);
 } // namespace
 
 std::u16string InformationText(int language) {
-    return Windows1252ToUtf16(language == kGerman ? kGermanInformation : kEnglishInformation);
+    return Windows1252ToUtf16(LanguageOf(language) == kGerman ? kGermanInformation
+                                                              : kEnglishInformation);
 }

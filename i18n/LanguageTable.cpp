@@ -95,7 +95,7 @@ constinit const std::array<LanguageEntry, 35> LanguageTable{
 };
 
 std::string_view LanguageSlot(const LanguageEntry& entry, int language) {
-    const std::size_t slot = language == kGerman ? kGerman : kEnglish;
+    const std::size_t slot = LanguageOf(language);
     return {entry.slotBytes.data() + slot * entry.width, entry.width};
 }
 

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "common/IniText.h"
+#include "common/Utf8Path.h"
 #include "files/SafeFile.h"
 
 #include <optional>
@@ -25,14 +26,9 @@ constexpr std::uint64_t kDecimalMax = 2147483647;
 /// Hexadecimal values are 32-bit patterns, so eight digits after the leading zeros at most.
 constexpr std::size_t kHexDigitsMax = 8;
 
-std::string Utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 EIniFileException CannotWrite(const std::filesystem::path& path) {
     std::string message(kCannotWriteText);
-    message.replace(message.find("%s"), 2, Utf8(path));
+    message.replace(message.find("%s"), 2, Utf8Path(path));
     return EIniFileException(std::move(message));
 }
 

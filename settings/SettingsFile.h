@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/Language.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +12,7 @@
 
 inline constexpr std::int32_t kDefaultTop = 100;
 inline constexpr std::int32_t kDefaultLeft = 100;
-/// English.
-inline constexpr std::int32_t kDefaultLanguageIndex = 1;
+inline constexpr std::int32_t kDefaultLanguageIndex = kEnglish;
 
 /// What one run of the program hands on to the next, exactly as read: no range is checked.
 struct SettingsValues {
