@@ -16,7 +16,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kTabRule = R"("tab" must be one of srdo1, srdo2, position, speed)";
+/// '"tab" must be one of srdo1, srdo2, position, speed', from the table of signatures.
+std::string TabRule() {
+    std::string rule = R"("tab" must be one of )";
+    for (const SignatureLayout& layout : SignatureLayouts) {
+        rule +=
+            std::string(&layout == SignatureLayouts.data() ? "" : ", ") + std::string(layout.name);
+    }
+    return rule;
+}
+
 constexpr std::string_view kFieldsRule = R"("fields" must be an object of texts)";
 constexpr std::string_view kLenientRule = R"("lenient" must be true or false)";
 /// The keys a request may give, each once.
@@ -102,9 +111,9 @@ void RequestReader::RequestValue(ValueKind kind, std::string_view text, bool fla
     } else if (key_ == "fields" && kind == ValueKind::Object) {
         level_ = Level::Fields;
     } else {
-        Fail(std::string(key_ == "tab"       ? kTabRule
-                         : key_ == "lenient" ? kLenientRule
-                                             : kFieldsRule));
+        Fail(key_ == "tab"       ? TabRule()
+             : key_ == "lenient" ? std::string(kLenientRule)
+                                 : std::string(kFieldsRule));
     }
 }
 
@@ -145,7 +154,7 @@ SignatureRequest RequestReader::Request(bool lenientByDefault, std::vector<std::
         throw BadRequest(*error_);
     }
     if (!tab_) {
-        throw BadRequest(std::string(kTabRule));
+        throw BadRequest(TabRule());
     }
     SignatureRequest request{.layout = FindLayoutByName(*tab_),
                              .texts = {},

@@ -7,7 +7,9 @@ namespace {
 
 using Row = std::array<std::string_view, kLanguageCount>;
 
-constexpr std::array kRows{
+// A plain array: deducing a std::array's size from hundreds of rows takes a compiler past its
+// template nesting limit.
+constexpr Row kRows[] = {
 #define KVX_MESSAGE(id, ...) Row{__VA_ARGS__},
 #include "Messages.def"
 #undef KVX_MESSAGE
