@@ -32,12 +32,11 @@ struct PlannedFile {
 /// The file's other values ahead of the plan; a refusal in the plan's place where one cannot be
 /// written.
 void PutOthersFirst(PlannedFile& planned, const DcfDocument& document, const PlanCommand& command) {
-    std::vector<ObjectEntry> planned_entries;
+    std::vector<ObjectEntry> planEntries;
     for (const PlannedWrite& write : planned.plan.writes) {
-        planned_entries.push_back(write.entry);
+        planEntries.push_back(write.entry);
     }
-    DcfOtherWrites others =
-        OtherParameterWrites(document, planned_entries, command.nodeId, kEnglish);
+    DcfOtherWrites others = OtherParameterWrites(document, planEntries, command.nodeId, kEnglish);
     if (!others.refusal.empty()) {
         planned.plan.refusal = others.refusal;
         planned.plan.writes.clear();

@@ -15,24 +15,17 @@ EntryKey KeyOf(const ObjectEntry& entry) {
     return {entry.index, entry.sub};
 }
 
-bool Between(std::uint16_t index, std::uint16_t first, std::uint16_t last) {
-    return index >= first && index <= last;
-}
-
-bool IsMapping(std::uint16_t index) {
-    return Between(index, Srdo::MappingObject(Srdo::kFirst), Srdo::MappingObject(Srdo::kLast));
-}
-
 /// What the device holds of the writes so far; an entry not written holds what it held before,
 /// which may be anything.
 class DeviceSeen {
 public:
     /// Why the device refuses the write, or nothing.
     std::optional<Message> Refusal(const ConciseWrite& write) const {
-        if (!IsMapping(write.entry.index)) {
+        if (!Srdo::IsMappingObject(write.entry.index)) {
             return std::nullopt;
         }
-        const auto direction = static_cast<std::uint16_t>(write.entry.index - 0x80);
+        const std::uint16_t direction =
+            Srdo::CommunicationObject(Srdo::OfMappingObject(write.entry.index));
         if (!Holds({direction, SubIndex::kSrdoDirection}, Srdo::kNotUsed)) {
             return Message::ConciseSrdoInUse;
         }

@@ -5,10 +5,6 @@
 
 namespace {
 
-bool Between(std::uint16_t index, std::uint16_t first, std::uint16_t last) {
-    return index >= first && index <= last;
-}
-
 EntryMeaning DirectionMeaning(std::int64_t value) {
     switch (value) {
     case Srdo::kNotUsed:
@@ -55,11 +51,10 @@ EntryMeaning MappingMeaning(std::uint8_t sub, std::int64_t value) {
 } // namespace
 
 EntryMeaning MeaningOf(const ObjectEntry& entry, std::int64_t value) {
-    if (Between(entry.index, Srdo::CommunicationObject(Srdo::kFirst),
-                Srdo::CommunicationObject(Srdo::kLast))) {
+    if (Srdo::IsCommunicationObject(entry.index)) {
         return CommunicationMeaning(entry.sub, value);
     }
-    if (Between(entry.index, Srdo::MappingObject(Srdo::kFirst), Srdo::MappingObject(Srdo::kLast))) {
+    if (Srdo::IsMappingObject(entry.index)) {
         return MappingMeaning(entry.sub, value);
     }
     return {MeaningKind::Number, value};

@@ -68,6 +68,16 @@ constexpr std::uint16_t CommunicationObject(int srdo) {
 constexpr std::uint16_t MappingObject(int srdo) {
     return static_cast<std::uint16_t>(ObjectIndex::kSrdo1Mapping + (srdo - kFirst));
 }
+constexpr bool IsCommunicationObject(std::uint16_t index) {
+    return index >= CommunicationObject(kFirst) && index <= CommunicationObject(kLast);
+}
+constexpr bool IsMappingObject(std::uint16_t index) {
+    return index >= MappingObject(kFirst) && index <= MappingObject(kLast);
+}
+/// The SRDO whose mapping object the index is.
+constexpr int OfMappingObject(std::uint16_t index) {
+    return index - ObjectIndex::kSrdo1Mapping + kFirst;
+}
 constexpr ObjectEntry SignatureEntry(int srdo) {
     return {ObjectIndex::kSrdoSignatures, static_cast<std::uint8_t>(srdo)};
 }

@@ -391,20 +391,10 @@ void DcfWindowFile::ShowResults(const std::vector<DcfSignatureCheck>& checks) {
 }
 
 void DcfWindowFile::SaveConciseChosen(QWidget& parent) {
-    QFileDialog dialog(&parent, WindowText(Message::SaveConcise),
-                       PathText(path_.parent_path() / path_.stem()) + ".bin",
-                       WindowText(Message::ConciseFilter));
-    // A save dialog asks before it replaces a file.
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("bin");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return;
-    }
-    const QString concise = dialog.selectedFiles().front();
-    SaveConcise(concise.toStdU16String());
-    QMessageBox box(QMessageBox::Information, parent.windowTitle(),
-                    WindowText(Message::ConciseSaved).arg(concise), QMessageBox::Ok, &parent);
-    box.exec();
+    SaveChosen(parent,
+               {Message::SaveConcise, Message::ConciseFilter, "bin",
+                PathText(path_.parent_path() / path_.stem()) + ".bin", Message::ConciseSaved},
+               [this](const std::filesystem::path& concise) { SaveConcise(concise); });
 }
 
 void DcfWindowFile::SaveConcise(const std::filesystem::path& concise) {

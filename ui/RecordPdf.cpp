@@ -187,22 +187,30 @@ QByteArray Pdf(const QString& html, const QString& title, const PageFrame& frame
 
 } // namespace
 
-void SaveRecordChosen(QWidget& parent, const QString& name,
-                      const std::function<void(const std::filesystem::path&)>& write) {
-    QFileDialog dialog(&parent, WindowText(Message::SaveReport), QString(),
-                       WindowText(Message::ReportFilter));
-    // A save dialog asks before it replaces a file: an earlier record is never lost unseen.
+void SaveChosen(QWidget& parent, const SaveChoice& choice,
+                const std::function<void(const std::filesystem::path&)>& write) {
+    QFileDialog dialog(&parent, WindowText(choice.title), QString(), WindowText(choice.filter));
+    // A save dialog asks before it replaces a file: an earlier one is never lost unseen.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("pdf");
-    dialog.selectFile(name + "-record-" + QDate::currentDate().toString(Qt::ISODate) + ".pdf");
+    dialog.setDefaultSuffix(choice.suffix);
+    dialog.selectFile(choice.proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    const QString pdf = dialog.selectedFiles().front();
-    write(pdf.toStdU16String());
+    const QString file = dialog.selectedFiles().front();
+    write(file.toStdU16String());
     QMessageBox box(QMessageBox::Information, parent.windowTitle(),
-                    WindowText(Message::ReportSaved).arg(pdf), QMessageBox::Ok, &parent);
+                    WindowText(choice.saved).arg(file), QMessageBox::Ok, &parent);
     box.exec();
+}
+
+void SaveRecordChosen(QWidget& parent, const QString& name,
+                      const std::function<void(const std::filesystem::path&)>& write) {
+    SaveChosen(parent,
+               {Message::SaveReport, Message::ReportFilter, "pdf",
+                name + "-record-" + QDate::currentDate().toString(Qt::ISODate) + ".pdf",
+                Message::ReportSaved},
+               write);
 }
 
 void WriteRecordPdf(const std::filesystem::path& pdf, const QString& html, const QString& title,

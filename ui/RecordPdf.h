@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordSections.h"
+#include "i18n/Messages.h"
 
 #include <QString>
 #include <filesystem>
@@ -11,9 +12,25 @@ class QWidget;
 // Where the commissioning records of one file and of a whole network go: the PDF in which every
 // page names what it records and its page, in the file the user chose.
 
-/// Asks where a record goes (a PDF, suggested as "NAME-record-YYYY-MM-DD.pdf" with today's date,
-/// and never over an earlier record without asking), has write write it there and says where, in
-/// a box with the parent's title; nothing when the user cancels. What write raises goes on.
+/// What a save dialog asks for and says afterwards.
+struct SaveChoice {
+    Message title;
+    Message filter;
+    /// Given to a name typed without one.
+    const char* suffix;
+    /// The file proposed: a name, or a path.
+    QString proposed;
+    /// "Saved in %1."
+    Message saved;
+};
+
+/// Asks where the file goes (never over another without asking), has write write it there and
+/// says where, in a box with the parent's title; nothing when the user cancels. What write raises
+/// goes on.
+void SaveChosen(QWidget& parent, const SaveChoice& choice,
+                const std::function<void(const std::filesystem::path&)>& write);
+
+/// SaveChosen for a record: a PDF, suggested as "NAME-record-YYYY-MM-DD.pdf" with today's date.
 void SaveRecordChosen(QWidget& parent, const QString& name,
                       const std::function<void(const std::filesystem::path&)>& write);
 

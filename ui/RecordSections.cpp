@@ -26,14 +26,9 @@ struct CoveredRow {
     std::optional<std::int64_t> value;
 };
 
-bool InMappingObject(const ObjectEntry& entry) {
-    return entry.index >= Srdo::MappingObject(Srdo::kFirst) &&
-           entry.index <= Srdo::MappingObject(Srdo::kLast);
-}
-
 /// A mapping's entries by their place; other entries by the name given.
 QString RowName(const ObjectEntry& entry, const QString& otherwise) {
-    if (!InMappingObject(entry)) {
+    if (!Srdo::IsMappingObject(entry.index)) {
         return otherwise;
     }
     return entry.sub == SubIndex::kHighest ? WindowText(Message::ReportMappingCount)

@@ -600,6 +600,20 @@ struct NetworkShown {
     QString header;
 };
 
+/// Answers a save dialog with the file.
+ModalAnswers::Handler SaveAs(const std::filesystem::path& file) {
+    return [file](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+void CloseDialog(QWidget* modal) {
+    qobject_cast<QDialog*>(modal)->reject();
+}
+
 ModalAnswers::Handler ReadNetwork(NetworkShown& shown, bool thenSaveReport) {
     return [&shown, thenSaveReport](QWidget* modal) {
         const auto* table = modal->findChild<QTableWidget*>("networkNodes");
@@ -631,14 +645,7 @@ ModalAnswers::Handler ReadNetwork(NetworkShown& shown, bool thenSaveReport) {
 TEST_F(DcfWindowTest, DropNetworkFolder_SummaryAndRecordOfEveryNode) {
     const std::filesystem::path pdf = dcf.parent_path() / "network.pdf";
     NetworkShown shown;
-    const auto choose = [&pdf](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(QString::fromStdString(pdf.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
-    };
-    const auto close = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
-    Answering({ReadNetwork(shown, true), choose, Dismiss, close},
+    Answering({ReadNetwork(shown, true), SaveAs(pdf), Dismiss, CloseDialog},
               [this] { EXPECT_TRUE(DropOn(*window, {KVX_TEST_DATA_DIR "/network"})); });
     EXPECT_EQ(shown.files, QStringList({"brake-node20.dcf", "door-node33.dcf", "drive-node10.dcf",
                                         "io-node7.dcf", "plc-node12.dcf", "sensor-node1.dcf"}));
@@ -707,14 +714,7 @@ TEST_F(DcfWindowTest, DropNetworkFilesInGerman_FindingsInGerman) {
     window->ComboBox1Change(window->ComboBox1);
     NetworkShown shown;
     const std::filesystem::path pdf = dcf.parent_path() / "netz.pdf";
-    const auto choose = [&pdf](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(QString::fromStdString(pdf.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
-    };
-    const auto close = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
-    Answering({ReadNetwork(shown, true), choose, Dismiss, close},
+    Answering({ReadNetwork(shown, true), SaveAs(pdf), Dismiss, CloseDialog},
               [&] { EXPECT_TRUE(DropOn(*window, files)); });
     EXPECT_EQ(shown.header, "Knoten");
     EXPECT_EQ(shown.verdicts.last(),
