@@ -1,14 +1,19 @@
 // What a file carries besides its bytes, owner and mode bits: an access control list that grants
-// other users (or denies them) and extended attributes that other tools keep on it.
+// other users (or denies them) and extended attributes that other tools keep on it. On Linux the
+// attributes go over with libattr's attr_copy_fd, as coreutils' cp copies them, so that the
+// system's own list of attributes to leave alone decides here as it does for cp.
 
 #include "FileAttributesPosix.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <type_traits>
 
 #if defined(__linux__)
 #include <acl/libacl.h>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <sys/acl.h>
 #include <sys/xattr.h>
 #elif defined(__APPLE__)
@@ -19,74 +24,51 @@ namespace {
 
 #if defined(__linux__)
 
-/// The system keeps a file's access control list as an attribute of these names; it goes over
-/// through the ACL library, which speaks its format.
-constexpr std::string_view kAclAttributePrefix = "system.posix_acl_";
+/// What the check below needs besides a name: libattr hands it only the error context, so the
+/// two files ride behind it. The context's functions stay empty, which keeps libattr from
+/// writing to stderr; a failure comes back as the copy's result and the write reports it.
+struct AttributeCopy {
+    error_context context{};
+    int from;
+    int to;
+};
+static_assert(std::is_standard_layout_v<AttributeCopy>, "the context must start the struct");
 
-/// The attribute names of fd, each ended by a zero byte; nothing where the file system has none.
-bool ListAttributes(int fd, std::string& names) {
-    for (;;) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0) {
-            return errno == ENOTSUP;
-        }
-        names.resize(static_cast<std::size_t>(size));
-        const ssize_t listed = ::flistxattr(fd, names.data(), names.size());
-        if (listed >= 0) {
-            names.resize(static_cast<std::size_t>(listed));
-            return true;
-        }
-        if (errno != ERANGE) {
-            return false;
-        }
-    }
-}
-
-bool ReadAttribute(int fd, const char* name, std::string& value) {
+/// Nothing where fd has no such attribute or it cannot be read.
+std::optional<std::string> AttributeValue(int fd, const char* name) {
     for (;;) {
         const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
         if (size < 0) {
-            return false;
+            return std::nullopt;
         }
-        value.resize(static_cast<std::size_t>(size));
+        std::string value(static_cast<std::size_t>(size), '\0');
         const ssize_t read = ::fgetxattr(fd, name, value.data(), value.size());
         if (read >= 0) {
             value.resize(static_cast<std::size_t>(read));
-            return true;
+            return value;
         }
         if (errno != ERANGE) {
-            return false;
+            return std::nullopt;
         }
     }
 }
 
-/// An attribute the new file already has with the same value (a security label the system gave
-/// it) needs no setting, which only a privileged caller could do.
-bool CopyAttribute(int from, int to, const char* name) {
-    std::string value;
-    std::string present;
-    if (!ReadAttribute(from, name, value)) {
-        return false;
+/// attr_copy_fd sets every attribute it is let through, even one the new file already has with
+/// the same value (a security label the system gave it), which only a privileged caller may set.
+int CheckAttribute(const char* name, error_context* context) {
+    const auto& copy = *reinterpret_cast<const AttributeCopy*>(context);
+    if (!AttributeCarriedOver(name)) {
+        return 0;
     }
-    if (ReadAttribute(to, name, present) && present == value) {
-        return true;
-    }
-    return ::fsetxattr(to, name, value.data(), value.size(), 0) == 0;
+    const std::optional<std::string> present = AttributeValue(copy.to, name);
+    return present.has_value() && present == AttributeValue(copy.from, name) ? 0 : 1;
 }
 
+/// A file system without extended attributes has none to carry over; attr_copy_fd then copies
+/// nothing and succeeds. The paths only name the files in messages, which nobody writes.
 bool CopyAttributes(int from, int to) {
-    std::string names;
-    if (!ListAttributes(from, names)) {
-        return false;
-    }
-    for (std::size_t at = 0; at < names.size();) {
-        const std::string_view name(names.c_str() + at);
-        at += name.size() + 1;
-        if (!name.starts_with(kAclAttributePrefix) && !CopyAttribute(from, to, name.data())) {
-            return false;
-        }
-    }
-    return true;
+    AttributeCopy copy{{}, from, to};
+    return ::attr_copy_fd("", from, "", to, CheckAttribute, &copy.context) == 0;
 }
 
 /// Always set, even where the old file has only its mode bits: the new file may have taken an
@@ -105,6 +87,12 @@ bool CopyAccessControl(int from, int to) {
 #endif
 
 } // namespace
+
+#if defined(__linux__)
+bool AttributeCarriedOver(const char* name) {
+    return ::attr_copy_check_permissions(name, nullptr) != 0;
+}
+#endif
 
 bool CopyAccessControlAndAttributes(int from, int to) {
 #if defined(__linux__)

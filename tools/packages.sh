@@ -2,10 +2,11 @@
 # missing, nothing else.
 
 # Debian packages every build needs; the Liberation fonts stand in for Arial with its metrics, the
-# toolkit's translations give its own dialogs the window's German, and the ACL library lets a
-# replacing write keep the file's access control list.
+# toolkit's translations give its own dialogs the window's German, the ACL library lets a
+# replacing write keep the file's access control list, and the attribute library its extended
+# attributes, leaving those the system keeps to itself (/etc/xattr.conf) to the system.
 BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation
-    qt6-translations-l10n libacl1-dev)
+    qt6-translations-l10n libacl1-dev libattr1-dev)
 # Debian packages that build the command line for Windows (tools/windows/build-cli.sh): MinGW-w64
 # in its posix flavour, whose C++ library is whole (the win32 one lacks <thread> and <mutex>).
 WINDOWS_CLI_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix groff-base)

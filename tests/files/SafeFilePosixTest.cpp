@@ -1,22 +1,28 @@
-// Whether a write replaces the file or updates it in place depends on who owns it and whether the
-// folder is sticky, as /var/tmp is. Giving a file to another user needs root.
+// Whether a write replaces the file or updates it in place depends on who owns it, whether the
+// folder is sticky, as /var/tmp is, and what the file carries that the writer could not give a new
+// one. Giving a file to another user needs root.
 
+#include "files/FileAttributesPosix.h"
 #include "files/SafeFile.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFolder.h"
 #include "support/WriteStepHooks.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #ifdef KVX_HAVE_ACL
 #include <acl/libacl.h>
 #include <sys/acl.h>
+#endif
+#ifdef __linux__
 #include <sys/xattr.h>
 #endif
 #include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -152,6 +158,139 @@ TEST_F(SettingsFolder, Replaced_SetGroupIdAclAndAttributesKept) {
     const ssize_t size = ::getxattr(file.c_str(), "user.kvx.note", note.data(), note.size());
     EXPECT_EQ(note.substr(0, static_cast<std::size_t>(std::max<ssize_t>(size, 0))), kNote);
     EXPECT_EQ(ReadBytes(file), "new\n");
+}
+#endif
+
+#ifdef __linux__
+/// The system's list of attributes that copies leave to the system, as libattr reads it.
+const fs::path kSystemAttributeList = "/etc/xattr.conf";
+
+struct AttributeNameCase {
+    const char* name;
+    const char* attribute;
+    bool carried;
+};
+
+void PrintTo(const AttributeNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AttributeNames : public testing::TestWithParam<AttributeNameCase> {};
+
+TEST_P(AttributeNames, CarriedOverUnlessTheSystemKeepsIt) {
+    const AttributeNameCase& c = GetParam();
+    if (!c.carried && !fs::exists(kSystemAttributeList)) {
+        GTEST_SKIP() << "this system lists no attributes to leave alone";
+    }
+    EXPECT_EQ(AttributeCarriedOver(c.attribute), c.carried);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemList, AttributeNames,
+    testing::Values(AttributeNameCase{"OtherToolsNote", "user.kvx.note", true},
+                    AttributeNameCase{"SecurityLabel", "security.selinux", true},
+                    AttributeNameCase{"KernelsIntegrityMark", "security.evm", false},
+                    AttributeNameCase{"AccessControlList", "system.posix_acl_access", false},
+                    AttributeNameCase{"FolderDefaultList", "system.posix_acl_default", false}),
+    [](const auto& info) { return info.param.name; });
+
+/// What another user's program does, in a child process that becomes that user; the child's exit
+/// status carries the outcome, nothing when the child could not become that user.
+std::optional<int> RunAs(uid_t user, const std::function<int()>& act) {
+    constexpr int kNotThatUser = 255;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(::setgid(user) == 0 && ::setuid(user) == 0 ? act() : kNotThatUser);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == kNotThatUser) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status);
+}
+
+struct AttributeCase {
+    const char* name;
+    const char* attribute;
+    bool kept;
+    /// Only root may set it: root sets it on a file of the "nobody" user, who then writes it, as
+    /// the kernel marks a user's file that the user then saves.
+    bool rootSets;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AttributeOverReplace : public SettingsFolder,
+                             public testing::WithParamInterface<AttributeCase> {};
+
+/// An attribute the system keeps to itself neither goes over nor, where the writer may not set
+/// it, turns the replacing write into a change in place.
+TEST_P(AttributeOverReplace, ReplacedAndKeptUnlessTheSystemKeepsIt) {
+    const AttributeCase& c = GetParam();
+    if (!c.kept && !fs::exists(kSystemAttributeList)) {
+        GTEST_SKIP() << "this system lists no attributes to leave alone";
+    }
+    if (c.rootSets && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root may set " << c.attribute;
+    }
+    WriteBytes(file, "old\n");
+    constexpr std::string_view kValue = "mark";
+    if (::setxattr(file.c_str(), c.attribute, kValue.data(), kValue.size(), 0) != 0) {
+        GTEST_SKIP() << "this system keeps no " << c.attribute << " on files here";
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    if (c.rootSets) {
+        ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+        const auto replace = [this] { return static_cast<int>(ReplaceFileContent(file, "new\n")); };
+        EXPECT_EQ(RunAs(kOtherUser, replace), static_cast<int>(FileProblem::None));
+    } else {
+        EXPECT_EQ(ReplaceFileContent(file, "new\n"), FileProblem::None);
+    }
+
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
+    EXPECT_EQ(::getxattr(file.c_str(), c.attribute, nullptr, 0) >= 0, c.kept);
+    EXPECT_EQ(ReadBytes(file), "new\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemList, AttributeOverReplace,
+    testing::Values(AttributeCase{"OtherToolsNote", "user.kvx.note", true, false},
+                    AttributeCase{"IndexerDataTheSystemSkips", "user.Beagle.index", false, false},
+                    AttributeCase{"KernelsIntegrityMark", "security.evm", false, true}),
+    [](const auto& info) { return info.param.name; });
+
+/// A security label the system gave the new file (a file capability stands in for it here, being
+/// one that only a privileged caller may set) needs no setting when the old file has the same.
+TEST_F(SettingsFolder, AttributeTheNewFileHasAlike_NotSetAgain) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file a capability needs root";
+    }
+    // CAP_NET_RAW permitted and effective, in the kernel's revision-2 layout (little-endian).
+    constexpr std::array<unsigned char, 20> kCapability{1, 0, 0, 2, 0, 0x20};
+    const fs::path other = folder / "other";
+    for (const fs::path& path : {file, other}) {
+        WriteBytes(path, "old\n");
+        ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherUser), 0);
+        if (::setxattr(path.c_str(), "security.capability", kCapability.data(), kCapability.size(),
+                       0) != 0) {
+            GTEST_SKIP() << "this system gives files no capabilities";
+        }
+    }
+
+    const auto copy = [this, &other] {
+        const int from = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const int to = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+        return from >= 0 && to >= 0 && CopyAccessControlAndAttributes(from, to) ? 0 : 1;
+    };
+    EXPECT_EQ(RunAs(kOtherUser, copy), 0);
 }
 #endif
 
