@@ -4,16 +4,6 @@
 
 namespace {
 
-/// Editors that save "UTF-8 with signature" put this before the first line.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kLf = "\n";
-constexpr std::string_view kCr = "\r";
-
-bool IsLineEnd(char c) {
-    return c == '\n' || c == '\r';
-}
-
 /// Where the line's text that starts at from ends: at its line end or the end of the text.
 std::size_t TextEnd(std::string_view text, std::size_t from) {
     // A plain scan for either character: a search for "\n" alone would run to the end of a file
@@ -23,13 +13,14 @@ std::size_t TextEnd(std::string_view text, std::size_t from) {
     return static_cast<std::size_t>(found - text.begin());
 }
 
+/// The line end that starts at text[at].
+std::string_view LineEndAt(std::string_view text, std::size_t at) {
+    return LineEndOf(text[at], at + 1 < text.size() ? text[at + 1] : '\0');
+}
+
 /// Just after the line end that starts at textEnd; "\r\n" is one line end, not two.
 std::size_t AfterLineEnd(std::string_view text, std::size_t textEnd) {
-    if (textEnd == text.size()) {
-        return textEnd;
-    }
-    const bool crLf = text.substr(textEnd).starts_with(kCrLf);
-    return textEnd + (crLf ? kCrLf.size() : 1);
+    return textEnd == text.size() ? textEnd : textEnd + LineEndAt(text, textEnd).size();
 }
 
 std::size_t OffsetIn(std::string_view text, std::string_view part) {
@@ -54,14 +45,15 @@ void ReadKey(std::string_view text, IniLine& line) {
 
 void Classify(std::string_view text, IniLine& line) {
     const std::string_view trimmed = TrimBlanks(line.text);
-    const std::size_t close = trimmed.find(']');
+    const auto section =
+        trimmed.starts_with('[') ? SectionName(trimmed) : std::optional<std::string_view>();
     if (trimmed.empty()) {
         line.kind = IniLineKind::Blank;
     } else if (trimmed.starts_with(';') || trimmed.starts_with('#')) {
         line.kind = IniLineKind::Comment;
-    } else if (trimmed.starts_with('[') && close != std::string_view::npos) {
+    } else if (section) {
         line.kind = IniLineKind::Section;
-        line.name = TrimBlanks(trimmed.substr(1, close - 1));
+        line.name = *section;
     } else {
         ReadKey(text, line);
     }
@@ -93,6 +85,14 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+std::optional<std::string_view> SectionName(std::string_view fromBracket) {
+    const std::size_t close = fromBracket.find(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TrimBlanks(fromBracket.substr(1, close - 1));
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, {}, LowerAscii, LowerAscii);
 }
@@ -117,10 +117,7 @@ std::string_view IniLineEnd(std::string_view text, std::string_view fallback) {
     if (textEnd == text.size()) {
         return fallback;
     }
-    if (text[textEnd] == '\n') {
-        return kLf;
-    }
-    return AfterLineEnd(text, textEnd) - textEnd == kCrLf.size() ? kCrLf : kCr;
+    return LineEndAt(text, textEnd);
 }
 
 bool LastLineOpen(std::string_view text) {

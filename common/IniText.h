@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 // The text rules of INI files, which the settings file and the device configuration files share,
@@ -13,6 +14,23 @@ constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+/// Editors that save "UTF-8 with signature" put this before the first line; it belongs to no line.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// A line ends at "\n", "\r\n" or a lone "\r".
+constexpr bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+/// The line end that starts with first (a line end character) when next follows it: "\n",
+/// "\r\n" or "\r". next is any other character where the text ends after first.
+constexpr std::string_view LineEndOf(char first, char next) {
+    if (first == '\n') {
+        return "\n";
+    }
+    return next == '\n' ? "\r\n" : "\r";
+}
+
 /// text without the blanks around it.
 std::string_view TrimBlanks(std::string_view text);
 
@@ -22,6 +40,11 @@ constexpr char LowerAscii(char c) {
 
 /// Whether two section or key names are the same without regard to ASCII letter case.
 bool SameName(std::string_view a, std::string_view b);
+
+/// The name in a section line that starts at its "[": what stands between the "[" and the first
+/// "]" after it, without the blanks around it. None when no "]" follows, and the line is no
+/// section.
+std::optional<std::string_view> SectionName(std::string_view fromBracket);
 
 enum class IniLineKind {
     /// Nothing but blanks.

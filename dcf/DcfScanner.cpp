@@ -14,11 +14,6 @@
 namespace {
 
 constexpr std::size_t kBlockSize = 64;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsLineEnd(char c) {
-    return c == '\n' || c == '\r';
-}
 
 /// Where the first line end at or after from stands, or the piece's size.
 std::size_t LineEndFrom(std::string_view piece, std::size_t from) {
@@ -120,7 +115,7 @@ void DcfScanner::Feed(std::string_view piece) {
     }
     NoteByteOrderMark(piece);
     if (firstReturnOpen_) {
-        firstLineEnd_ = piece.front() == '\n' ? "\r\n" : "\r";
+        firstLineEnd_ = LineEndOf('\r', piece.front());
         firstReturnOpen_ = false;
     }
     sentFrom_ = 0;
@@ -150,7 +145,7 @@ void DcfScanner::Finish() {
         EndSectionLine(held_, heldClosed_, pending_);
     }
     if (firstReturnOpen_) {
-        firstLineEnd_ = "\r";
+        firstLineEnd_ = LineEndOf('\r', '\0');
         firstReturnOpen_ = false;
     }
 }
@@ -221,17 +216,15 @@ void DcfScanner::HoldSectionLine(std::string_view part) {
 }
 
 void DcfScanner::EndSectionLine(std::string_view text, bool closedLater, DcfSectionLine line) {
-    const std::size_t close = text.find(']');
-    if (close == std::string_view::npos && !closedLater) {
+    const auto name = SectionName(text);
+    if (!name && !closedLater) {
         return;
     }
-    line.cut = close == std::string_view::npos || close - 1 > kSectionNameMax;
+    // Held lines keep the "[", kSectionNameMax bytes and the "]": a longer name is cut however
+    // the text came in pieces.
+    line.cut = !name || text.find(']') - 1 > kSectionNameMax;
     if (!line.cut) {
-        line.name = text.substr(1, close - 1);
-        // Trimmed only where there is something to trim: names rarely have blanks around them.
-        if (!line.name.empty() && (IsBlank(line.name.front()) || IsBlank(line.name.back()))) {
-            line.name = TrimBlanks(line.name);
-        }
+        line.name = *name;
     }
     wanted_ = sink_.Section(line);
 }
@@ -253,12 +246,11 @@ void DcfScanner::NoteByteOrderMark(std::string_view piece) {
 }
 
 void DcfScanner::NoteFirstLineEnd(std::string_view piece, std::size_t at) {
-    if (piece[at] == '\n') {
-        firstLineEnd_ = "\n";
-    } else if (at + 1 < piece.size()) {
-        firstLineEnd_ = piece[at + 1] == '\n' ? "\r\n" : "\r";
-    } else {
+    // A "\r" at the piece's end may be the start of a "\r\n": the next piece tells.
+    if (piece[at] == '\r' && at + 1 == piece.size()) {
         firstReturnOpen_ = true;
+    } else {
+        firstLineEnd_ = LineEndOf(piece[at], at + 1 < piece.size() ? piece[at + 1] : '\0');
     }
 }
 

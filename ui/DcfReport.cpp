@@ -40,8 +40,10 @@ QString AdviceHtml(std::span<const DcfSignatureCheck> checks) {
         {DcfVerdict::Mismatch, Message::ReportAdviceMismatch}};
     QString html;
     for (const auto& [verdict, text] : advice) {
+        // A copy: lambdas capture structured bindings only from clang 16 on.
+        const DcfVerdict wanted = verdict;
         if (std::ranges::any_of(checks,
-                                [&](const auto& check) { return check.verdict == verdict; })) {
+                                [wanted](const auto& check) { return check.verdict == wanted; })) {
             html += "<li>" + Escaped(WindowText(text)) + "</li>";
         }
     }

@@ -42,6 +42,7 @@ struct ControlDescription {
     int top;
     int width;
     int height;
+    /// Empty for the captions the language table gives, which are set before the window is shown.
     std::u16string_view text;
     ControlFont font = ControlFont::Window;
     /// Place in the Tab key order among the parent's children; -1 for none.

@@ -1,5 +1,6 @@
 #include "ExpectedPlaces.h"
 #include "WindowFixture.h"
+#include "i18n/LanguageTable.h"
 #include "ui/Form1Description.h"
 
 #include <QComboBox>
@@ -44,6 +45,16 @@ TEST_F(WindowTest, Layout_EveryDescribedControlHasAnExpectedPlace) {
         EXPECT_NE(std::ranges::find(kExpectedPlaces, control.name, &ExpectedPlace::control),
                   std::end(kExpectedPlaces))
             << control.name;
+    }
+}
+
+// A caption lives in the language table or in the description, never in both.
+TEST(WindowDescription, CaptionsOfTheLanguageTableAreNotRepeated) {
+    for (std::size_t entry = 0; entry < kCaptionEntryCount; ++entry) {
+        const std::string_view name = LanguageTable[entry].control;
+        const auto control = std::ranges::find(Form1Description(), name, &ControlDescription::name);
+        ASSERT_NE(control, Form1Description().end()) << name;
+        EXPECT_TRUE(control->text.empty()) << name;
     }
 }
 
