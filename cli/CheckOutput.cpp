@@ -2,24 +2,29 @@
 
 #include "CommandLine.h"
 #include "FileNameText.h"
-#include "JsonText.h"
 #include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "signature/NumberText.h"
 #include "signature/SrdoRecord.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
 
 namespace {
 
+using nlohmann::ordered_json;
+
 std::string SignatureOrNone(const std::optional<std::uint16_t>& signature) {
     return signature ? SignatureText(*signature) : "none";
 }
 
-std::string JsonSignature(const std::optional<std::uint16_t>& signature) {
-    return signature ? Quoted(SignatureText(*signature)) : "null";
+/// A signature as text, null where there is none.
+ordered_json JsonSignature(const std::optional<std::uint16_t>& signature) {
+    return signature ? ordered_json(SignatureText(*signature)) : ordered_json();
 }
 
 /// "13FE", as the JSON output names an object.
@@ -45,44 +50,63 @@ std::string ConfigurationValidLine(const DcfConfigurationValid& valid) {
 }
 
 /// {"VendorName":"Ombrix GmbH",...}: the keys as the file gives them.
-std::string FactsJson(const std::vector<DcfFact>& facts) {
-    std::string json = "{";
+ordered_json FactsJson(const std::vector<DcfFact>& facts) {
+    ordered_json json = ordered_json::object();
     for (const DcfFact& fact : facts) {
-        json += (&fact == &facts.front() ? "" : ",") + Quoted(std::string(fact.key)) + ":" +
-                Quoted(fact.value);
+        json[std::string(fact.key)] = fact.value;
     }
-    return json + "}";
+    return json;
 }
 
 /// Each parameter a signature of the sensor covers, with its value where the file gives one.
-std::string ParametersJson(const DcfSignatureCheck& check) {
-    std::string json = "[";
+ordered_json ParametersJson(const DcfSignatureCheck& check) {
+    ordered_json json = ordered_json::array();
     for (std::size_t i = 0; i < check.layout->fields.size(); ++i) {
         const FieldRule& field = check.layout->fields[i];
         const auto& value = i < check.values.size() ? check.values[i] : std::nullopt;
-        json += std::string(i == 0 ? "" : ",") + R"({"name":)" + Quoted(std::string(field.name)) +
-                R"(,"object":)" + Quoted(ObjectText(field.entry)) + R"(,"sub":)" +
-                std::to_string(field.entry.sub) + R"(,"value":)" +
-                (value ? Quoted(HexText(*value)) : "null") + "}";
+        json.push_back({{"name", field.name},
+                        {"object", ObjectText(field.entry)},
+                        {"sub", field.entry.sub},
+                        {"value", value ? ordered_json(HexText(*value)) : ordered_json()}});
     }
-    return json + "]";
+    return json;
 }
 
 /// What a commissioning record states of the file, for a build pipeline: the tool, the file and
 /// its digest, the device and its node, each signature with its parameters and verdict, 13FEh.
-std::string CheckJson(const CheckFindings& findings) {
+ordered_json CheckJson(const CheckFindings& findings) {
     const DcfDeviceFacts facts = ReadDeviceFacts(*findings.document);
     const std::optional<int> nodeId = DcfNodeId(*findings.document, findings.givenNodeId);
-    std::string json = R"({"file":)" + Quoted(FileName(findings.file)) + R"(,"tool":)" +
-                       Quoted(std::string(kProgram) + " " + KVX_VERSION) + R"(,"sha256":)" +
-                       Quoted(findings.sha256) + R"(,"device":)" + FactsJson(facts.device) +
-                       R"(,"node":)" + FactsJson(facts.commissioning) + R"(,"nodeId":)" +
-                       (nodeId ? std::to_string(*nodeId) : "null") + R"(,"signatures":[)";
-    for (const DcfSignatureCheck& check : findings.checks) {
-        json += (&check == &findings.checks.front() ? "" : ",") + SignatureJson(check);
+    ordered_json signatures = ordered_json::array();
+    std::ranges::transform(findings.checks, std::back_inserter(signatures), SignatureJson);
+    return {{"file", FileName(findings.file)},
+            {"tool", std::string(kProgram) + " " + KVX_VERSION},
+            {"sha256", findings.sha256},
+            {"device", FactsJson(facts.device)},
+            {"node", FactsJson(facts.commissioning)},
+            {"nodeId", nodeId ? ordered_json(*nodeId) : ordered_json()},
+            {"signatures", std::move(signatures)},
+            {"configurationValid", ConfigurationValidJson(findings.configurationValid)}};
+}
+
+/// nlohmann writes five control characters short ("\n"); check --json writes every one as
+/// "\u000a", as the batch's answers do: a commissioning record is kept and compared by its bytes,
+/// which stay as they were. The dumped document with its short escapes made long.
+std::string LongControlEscapes(std::string_view dumped) {
+    static constexpr std::string_view kShort = "bfnrt";
+    static constexpr std::array<std::string_view, kShort.size()> kLong{"u0008", "u000c", "u000a",
+                                                                       "u000d", "u0009"};
+    std::string text;
+    text.reserve(dumped.size());
+    for (std::size_t at = 0; at < dumped.size(); ++at) {
+        text += dumped[at];
+        // Outside its strings a JSON text holds no backslash; inside, each starts one escape.
+        if (dumped[at] == '\\') {
+            const std::size_t shortForm = kShort.find(dumped[++at]);
+            text += shortForm == std::string_view::npos ? dumped.substr(at, 1) : kLong[shortForm];
+        }
     }
-    return json + R"(],"configurationValid":)" +
-           ConfigurationValidJson(findings.configurationValid) + "}";
+    return text;
 }
 
 void PrintText(const CheckFindings& findings, std::ostream& out) {
@@ -110,20 +134,27 @@ void PrintText(const CheckFindings& findings, std::ostream& out) {
 
 } // namespace
 
-std::string ConfigurationValidJson(const DcfConfigurationValid& valid) {
-    return R"({"object":)" + Quoted(ObjectText(Srdo::kConfigurationValidEntry)) + R"(,"sub":)" +
-           std::to_string(Srdo::kConfigurationValidEntry.sub) + R"(,"value":)" +
-           (valid.value ? Quoted(ConfigurationValidText(*valid.value)) : "null") + R"(,"valid":)" +
-           (valid.Valid() ? "true" : "false") + "}";
+ordered_json ConfigurationValidJson(const DcfConfigurationValid& valid) {
+    return {{"object", ObjectText(Srdo::kConfigurationValidEntry)},
+            {"sub", Srdo::kConfigurationValidEntry.sub},
+            {"value",
+             valid.value ? ordered_json(ConfigurationValidText(*valid.value)) : ordered_json()},
+            {"valid", valid.Valid()}};
 }
 
-std::string SignatureJson(const DcfSignatureCheck& check) {
-    return R"({"name":)" + Quoted(check.name) + R"(,"object":)" + Quoted(ObjectText(check.entry)) +
-           R"(,"sub":)" + std::to_string(check.entry.sub) + R"(,"stored":)" +
-           JsonSignature(check.stored) + R"(,"computed":)" + JsonSignature(check.computed) +
-           R"(,"status":)" + Quoted(VerdictName(check.verdict)) + R"(,"message":)" +
-           (check.message.empty() ? "null" : Quoted(check.message)) +
-           (check.layout != nullptr ? R"(,"parameters":)" + ParametersJson(check) : "") + "}";
+ordered_json SignatureJson(const DcfSignatureCheck& check) {
+    ordered_json json{
+        {"name", check.name},
+        {"object", ObjectText(check.entry)},
+        {"sub", check.entry.sub},
+        {"stored", JsonSignature(check.stored)},
+        {"computed", JsonSignature(check.computed)},
+        {"status", VerdictName(check.verdict)},
+        {"message", check.message.empty() ? ordered_json() : ordered_json(check.message)}};
+    if (check.layout != nullptr) {
+        json["parameters"] = ParametersJson(check);
+    }
+    return json;
 }
 
 std::string CheckLine(const DcfSignatureCheck& check) {
@@ -137,7 +168,7 @@ std::string CheckLine(const DcfSignatureCheck& check) {
 
 void PrintCheck(const CheckFindings& findings, CheckFormat format, std::ostream& out) {
     if (format == CheckFormat::Json) {
-        out << CheckJson(findings) << '\n';
+        out << LongControlEscapes(JsonLine(CheckJson(findings))) << '\n';
     } else {
         PrintText(findings, out);
     }

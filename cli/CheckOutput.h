@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,10 +39,16 @@ struct CheckFindings {
 /// "srdo1    13FFsub1  stored 0x4A1E  computed 0x4A1E  ok", and the message after a colon.
 std::string CheckLine(const DcfSignatureCheck& check);
 /// The signature, its verdict and, for the sensor's, its parameters, as one JSON object.
-std::string SignatureJson(const DcfSignatureCheck& check);
+nlohmann::ordered_json SignatureJson(const DcfSignatureCheck& check);
 
 /// 13FEh as a JSON object: where it is, its value and whether it lets the device use its SRDOs.
-std::string ConfigurationValidJson(const DcfConfigurationValid& valid);
+nlohmann::ordered_json ConfigurationValidJson(const DcfConfigurationValid& valid);
+
+/// A JSON document on one line, as check, network and plan print theirs: UTF-8 as it is, and the
+/// bytes of a file's name or value that are not UTF-8 as U+FFFD, where nlohmann would throw.
+template <typename Json> std::string JsonLine(const Json& document) {
+    return document.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 /// The text shows 13FEh for the SRDOs of any device, where it tells whether they are used; the
 /// JSON object always carries it.

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Batch.h"
+#include "CommandLineOptions.h"
 #include "DcfCommands.h"
 #include "JsonText.h"
 #include "NetworkCommand.h"
@@ -108,19 +109,8 @@ file it leads to. --concise FOLDER writes, for a network that is right, each
 node's concise DCF into FOLDER as NAME.bin and prints the master's [1F22subN]
 entries (N the node-ID) that name them, to paste into the master's DCF.
 
-Options:
-  --lenient  convert texts as the window does and reset rejected fields to their
-             defaults (one line on stderr each) instead of refusing them
-  --record   also print the record's bytes on a second line
-  --json     print one JSON object instead
-  --batch    read JSON Lines requests on stdin, e.g.
-             {"tab":"srdo1","fields":{"cob-id1":"0x105"},"lenient":false}
-             and answer each with one JSON object (or {"error":...}) on stdout;
-             a line longer than 64 KiB, holding a NUL byte or giving a key or
-             field twice is answered with an error
-  -h, --help show this text
-  --version  show the version
-
+)";
+constexpr std::string_view kExitStatusHelp = R"(
 Exit status: 0 done, 1 a batch line failed, or check found a signature wrong, or
 sign could not sign, 2 usage error, refused field text, or a FILE that cannot be
 read or written or is not a device configuration file, 3 stdin could not be
@@ -235,46 +225,83 @@ void ParseProfileOption(std::string_view text, Options& options) {
     }
 }
 
+void ApplyOption(OptionId id, std::string_view value, Options& options) {
+    switch (id) {
+    case OptionId::Lenient:
+        options.lenient = true;
+        break;
+    case OptionId::Record:
+        options.record = true;
+        break;
+    case OptionId::Json:
+        options.json = true;
+        break;
+    case OptionId::Batch:
+        options.batch = true;
+        break;
+    case OptionId::Profile:
+        ParseProfileOption(value, options);
+        break;
+    case OptionId::NodeId:
+        ParseNodeIdOption(value, options);
+        break;
+    case OptionId::Output:
+        options.output = value;
+        break;
+    case OptionId::RequireAll:
+        options.requireAll = true;
+        break;
+    case OptionId::All:
+        options.all = true;
+        break;
+    case OptionId::Check:
+        options.check = true;
+        break;
+    case OptionId::Concise:
+        options.conciseFolder = value;
+        break;
+    case OptionId::Help:
+        options.help = true;
+        break;
+    case OptionId::Version:
+        options.version = true;
+        break;
+    case OptionId::EndOfOptions:
+        break;
+    }
+}
+
+/// Whether the argument is meant as an option: "-" alone names standard input or output.
+bool LooksLikeOption(std::string_view arg) {
+    return arg.size() > 1 && arg.starts_with('-');
+}
+
+/// Reads the option at args[at], and its value: after "=" in "--name=VALUE", else the next
+/// argument, which is taken as it is ("-o -").
+const OptionDescription& ReadOption(std::span<const std::string> args, std::size_t& at,
+                                    Options& options) {
+    const std::string_view arg = args[at];
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const OptionDescription* option = FindOption(arg.substr(0, equals));
+    if (option == nullptr || (equals != std::string_view::npos && option->value.empty())) {
+        throw UsageError{"unknown option " + Quoted(arg)};
+    }
+    std::string_view value;
+    if (!option->value.empty()) {
+        value = equals != std::string_view::npos ? arg.substr(equals + 1) : ValueOf(args, at);
+    }
+    ApplyOption(option->id, value, options);
+    return *option;
+}
+
 Options ParseOptions(std::span<const std::string> args) {
     Options options;
+    bool optionsEnded = false;
     for (std::size_t at = 0; at < args.size(); ++at) {
-        const std::string& arg = args[at];
-        if (arg == "--node-id") {
-            ParseNodeIdOption(ValueOf(args, at), options);
-        } else if (arg.starts_with("--node-id=")) {
-            ParseNodeIdOption(std::string_view(arg).substr(10), options);
-        } else if (arg == "--profile") {
-            ParseProfileOption(ValueOf(args, at), options);
-        } else if (arg.starts_with("--profile=")) {
-            ParseProfileOption(std::string_view(arg).substr(10), options);
-        } else if (arg == "--concise") {
-            options.conciseFolder = ValueOf(args, at);
-        } else if (arg == "-o") {
-            options.output = ValueOf(args, at);
-        } else if (arg == "-h") {
-            options.help = true;
-        } else if (!arg.starts_with("--")) {
-            options.operands.push_back(arg);
-        } else if (arg == "--lenient") {
-            options.lenient = true;
-        } else if (arg == "--record") {
-            options.record = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--require-all") {
-            options.requireAll = true;
-        } else if (arg == "--check") {
-            options.check = true;
-        } else if (arg == "--all") {
-            options.all = true;
-        } else if (arg == "--batch") {
-            options.batch = true;
-        } else if (arg == "--help") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
+        if (optionsEnded || !LooksLikeOption(args[at])) {
+            options.operands.push_back(args[at]);
         } else {
-            throw UsageError{"unknown option " + Quoted(arg)};
+            optionsEnded = ReadOption(args, at, options).id == OptionId::EndOfOptions;
         }
     }
     return options;
@@ -450,7 +477,11 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     if (options.help) {
-        out << kUsage << kIntroduction << TabsHelp() << kHelp;
+        out << kUsage << kIntroduction << TabsHelp() << kHelp << OptionsHelp() << kExitStatusHelp;
+        return kExitOk;
+    }
+    if (options.version) {
+        out << kProgram << ' ' << KVX_VERSION << '\n';
         return kExitOk;
     }
     if ((options.check || options.all) &&
@@ -474,10 +505,6 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     if (const std::optional<DcfCommand> command = ParseDcfCommand(options)) {
         return options.operands.front() == "check" ? RunCheck(*command, out, err)
                                                    : RunSign(*command, out, err);
-    }
-    if (options.version) {
-        out << kProgram << ' ' << KVX_VERSION << '\n';
-        return kExitOk;
     }
     if (options.batch) {
         if (!options.operands.empty() || options.record || options.json) {

@@ -1,10 +1,5 @@
 #include "JsonText.h"
 
-#include "Utf8.h"
-
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 bool IsAscii(std::string_view text) {
@@ -13,7 +8,7 @@ bool IsAscii(std::string_view text) {
 
 } // namespace
 
-char* WriteQuoted(char* to, std::string_view text) {
+char* AnswerWriter::WriteQuoted(char* to, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     *to++ = '"';
     if (std::ranges::all_of(text, IsPlainJsonByte)) {
@@ -44,11 +39,17 @@ char* WriteQuoted(char* to, std::string_view text) {
     return to;
 }
 
+void AnswerWriter::Grow(std::size_t bytes) {
+    const auto written = static_cast<std::size_t>(at_ - out_.data());
+    out_.resize(std::max(2 * out_.size(), written + bytes));
+    at_ = out_.data() + written;
+    end_ = out_.data() + out_.size();
+}
+
 void AppendQuoted(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out.resize(start + MostQuotedBytes(text.size()));
-    char* const end = WriteQuoted(out.data() + start, text);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    AnswerWriter writer(out, MostQuotedBytes(text.size()));
+    writer.Quoted(text);
+    writer.Finish();
 }
 
 std::string Quoted(std::string_view text) {

@@ -112,10 +112,12 @@ void PrintText(std::span<const NetworkNode> nodes, std::span<const NetworkFindin
     out << VerdictLine(TallyNetwork(nodes, findings)) << '\n';
 }
 
+/// The network's document lists its keys in alphabetical order, as it always has (a
+/// nlohmann::json): the objects that check lists in its own order are sorted as they go in.
 json NodeJson(const NetworkNode& node, const NetworkFileFacts& file) {
     json signatures = json::array();
     for (const DcfSignatureCheck& check : node.checks) {
-        signatures.push_back(json::parse(SignatureJson(check)));
+        signatures.push_back(json(SignatureJson(check)));
     }
     return {{"file", FileName(file.path)},
             {"sha256", file.sha256},
@@ -123,7 +125,7 @@ json NodeJson(const NetworkNode& node, const NetworkFileFacts& file) {
             {"profile", node.profile->name},
             {"profileChosenBy", EvidenceName(node.evidence)},
             {"bitRate", node.bitRate ? json(*node.bitRate) : json()},
-            {"configurationValid", json::parse(ConfigurationValidJson(node.configurationValid))},
+            {"configurationValid", json(ConfigurationValidJson(node.configurationValid))},
             {"sends", SrdoNumbers(node, Srdo::kTransmit)},
             {"receives", SrdoNumbers(node, Srdo::kReceive)},
             {"signatures", std::move(signatures)}};
@@ -150,8 +152,7 @@ void PrintJson(std::span<const NetworkNode> nodes, std::span<const NetworkFileFa
         document["nodes"].push_back(NodeJson(nodes[i], files[i]));
     }
     std::ranges::transform(findings, std::back_inserter(document["findings"]), FindingJson);
-    // A file's name need not be UTF-8; its bytes that are not become U+FFFD, as in check --json.
-    out << document.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    out << JsonLine(document) << '\n';
 }
 
 } // namespace

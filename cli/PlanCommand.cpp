@@ -101,13 +101,12 @@ void PrintJson(const PlanCommand& command, const PlannedFile& planned, std::ostr
                           {"step", WriteStepName(write.step)},
                           {"why", WriteWhy(write, kEnglish)}});
     }
-    out << json{{"file", FileName(command.file)},
-                {"profile", planned.choice.profile->name},
-                {"profileChosenBy", EvidenceName(planned.choice.evidence)},
-                {"nodeId", planned.nodeId ? json(*planned.nodeId) : json()},
-                {"writes", writes}}
-               .dump()
-        << '\n';
+    const json document{{"file", FileName(command.file)},
+                        {"profile", planned.choice.profile->name},
+                        {"profileChosenBy", EvidenceName(planned.choice.evidence)},
+                        {"nodeId", planned.nodeId ? json(*planned.nodeId) : json()},
+                        {"writes", writes}};
+    out << JsonLine(document) << '\n';
 }
 
 /// The plan of the command's file, or nothing and why on stderr (exit status in status).

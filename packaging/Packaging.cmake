@@ -25,8 +25,51 @@ function(kvx_install_gzipped file destination component)
     install(FILES ${file} DESTINATION ${destination} COMPONENT ${component})
 endfunction()
 
-# The manual pages take the version from the project so the two never disagree.
+# One entry of the manual page's option list from a row of cli/CommandLineOptions.def: the
+# option in bold, its value in italics, then its text.
+function(kvx_manual_option row out)
+    string(REGEX MATCH "^KVX_OPTION\\([A-Za-z]+, \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"(.*)\"\\)$"
+        matched "${row}")
+    if(NOT matched)
+        message(FATAL_ERROR "CommandLineOptions.def: cannot read ${row}")
+    endif()
+    set(spelling "${CMAKE_MATCH_1}")
+    set(short "${CMAKE_MATCH_2}")
+    set(value "${CMAKE_MATCH_3}")
+    set(text "${CMAKE_MATCH_4}")
+    string(REPLACE "\\\"" "\"" text "${text}")
+    string(REPLACE "\\" "\\e" text "${text}")
+    set(heading ".B ${spelling}")
+    if(NOT short STREQUAL "")
+        set(heading ".BR ${short} \", \" ${spelling}")
+    elseif(NOT value STREQUAL "")
+        set(heading ".BI ${spelling} \" ${value}\"")
+    endif()
+    string(REPLACE "-" "\\-" entry ".TP\n${heading}\n${text}.\n")
+    set(${out} "${entry}" PARENT_SCOPE)
+endfunction()
+
+# The option list of kvx-crc-cli's manual page, from the table its parser and help read.
+function(kvx_manual_options out)
+    file(READ ${PROJECT_SOURCE_DIR}/cli/CommandLineOptions.def table)
+    # A list would split the rows at their semicolons.
+    string(REPLACE ";" "<semicolon>" table "${table}")
+    string(REGEX MATCHALL "\nKVX_OPTION\\([^\n]*" rows "${table}")
+    set(entries "")
+    foreach(row IN LISTS rows)
+        string(STRIP "${row}" row)
+        kvx_manual_option("${row}" entry)
+        string(APPEND entries "${entry}")
+    endforeach()
+    string(REPLACE "<semicolon>" ";" entries "${entries}")
+    string(STRIP "${entries}" entries)
+    set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
+
+# The manual pages take the version from the project so the two never disagree, and
+# kvx-crc-cli's its option list from the program's table of options.
 function(kvx_install_manual_page page component)
+    kvx_manual_options(KVX_CLI_OPTIONS)
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${page}
         ${KVX_PACKAGING_BINARY_DIR}/${page} @ONLY)
     kvx_install_gzipped(${KVX_PACKAGING_BINARY_DIR}/${page} ${CMAKE_INSTALL_MANDIR}/man1
@@ -47,6 +90,16 @@ endfunction()
 if(UNIX)
     kvx_install_manual_page(kvx-crc-cli.1 cli)
     kvx_install_package_documents(cli)
+    # Tab completion in bash, under the program's name: bash-completion loads it from there the
+    # first time the program's arguments are completed.
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/kvx-crc-cli.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kvx-crc-cli
+        COMPONENT cli)
+else()
+    # The Windows archive carries the manual page as text (tools/windows/build-cli.sh).
+    kvx_manual_options(KVX_CLI_OPTIONS)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/kvx-crc-cli.1 ${KVX_PACKAGING_BINARY_DIR}/kvx-crc-cli.1
+        @ONLY)
 endif()
 
 if(KVX_BUILD_UI AND UNIX AND NOT APPLE)
@@ -143,8 +196,10 @@ include(CPack)
 if(KVX_BUILD_TESTS AND KVX_BUILD_UI AND UNIX AND NOT APPLE)
     add_test(NAME package.install
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/test-package.sh ${CMAKE_BINARY_DIR})
-    # It changes what is installed system-wide, so nothing else may run beside it; 77 means
-    # one of the packages was installed before and the test left it alone.
+    # It changes what is installed system-wide, which no other test reads: they run the programs
+    # of the build tree. So it runs beside them, and first, as the longest (the cost, in seconds,
+    # orders a run without timings of an earlier one). 77 means one of the packages was installed
+    # before and the test left it alone.
     set_tests_properties(package.install PROPERTIES
-        RUN_SERIAL TRUE TIMEOUT 900 SKIP_RETURN_CODE 77)
+        COST 60 RESOURCE_LOCK system_packages TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()

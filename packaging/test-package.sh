@@ -86,7 +86,8 @@ expect_files() {
         grep -q " \./$file\$" <<<"$contents" || fail "$file is missing from $package"
     done
 }
-expect_files kvx-crc-cli usr/bin/kvx-crc-cli usr/share/man/man1/kvx-crc-cli.1.gz
+expect_files kvx-crc-cli usr/bin/kvx-crc-cli usr/share/man/man1/kvx-crc-cli.1.gz \
+    usr/share/bash-completion/completions/kvx-crc-cli
 expect_files kvx-crc usr/bin/kvx-crc usr/share/man/man1/kvx-crc.1.gz \
     usr/share/applications/kvx-crc.desktop "${metainfo#/}" usr/share/mime/packages/kvx-crc.xml \
     usr/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/kvx-crc.png

@@ -118,6 +118,24 @@ TEST(Batch, LinesUpTo64KiBBeforeTheirLineEndAreAnswered) {
     }
 }
 
+/// A text of control characters, each written as "\u0001", takes all the room its answer makes
+/// for it, in a request as long as one may be: the answer comes out whole, and the next after it.
+TEST(Batch, AnswerOfTheMostEscapesComesOutWhole) {
+    std::string escapes;
+    for (int i = 0; i < 10000; ++i) {
+        escapes += "\\u0001";
+    }
+    const auto [status, out] = RunBatchOn(R"({"tab":"position","fields":{"preset":")" + escapes +
+                                          R"("},"lenient":true})"
+                                          "\n{\"tab\":\"srdo2\"}\n");
+    EXPECT_EQ(status, kExitOk);
+    const std::size_t newline = out.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    EXPECT_NE(out.find(R"("text":")" + escapes + R"(","value":)"), std::string::npos);
+    EXPECT_TRUE(out.substr(0, newline).ends_with("]}"));
+    EXPECT_TRUE(out.substr(newline + 1).starts_with(R"({"tab":"srdo2","hex":"0xB5BA")"));
+}
+
 TEST(Batch, StopsReadingOnceOutputFails) {
     // Requests are read a buffer at a time, so the input must be far longer than the buffer.
     std::string input;

@@ -2,11 +2,14 @@
 
 #include "CliRun.h"
 #include "FailingStreams.h"
+#include "cli/CommandLineOptions.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/SignatureLayouts.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -157,6 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{
             "FieldTwice", {"position", "preset=1", "preset=2"}, 2, "", "field preset given twice"},
         CliCase{"UnknownOption", {"--fast", "srdo1"}, 2, "", "unknown option \"--fast\""},
+        CliCase{"UnknownShortOption", {"srdo1", "-x"}, 2, "", "unknown option \"-x\""},
+        CliCase{"ValueForASwitch", {"--json=yes", "srdo1"}, 2, "", "unknown option \"--json=yes\""},
+        CliCase{"EndOfOptions", {"--", "--json"}, 2, "", "unknown tab \"--json\""},
+        CliCase{"VersionAfterACommand",
+                {"check", "axis.dcf", "--version"},
+                0,
+                "kvx-crc-cli 1.0.0\n",
+                ""},
         CliCase{"JsonWithRecord", {"--json", "--record", "srdo1"}, 2, "", "drop --record"},
         CliCase{"BatchWithTab", {"--batch", "srdo1"}, 2, "", "--batch takes"},
         CliCase{"Version", {"--version"}, 0, "kvx-crc-cli 1.0.0\n", ""}),
@@ -268,9 +279,33 @@ TEST(CommandLine, HelpNamesEveryTabFieldAndAcceptedValues) {
                 << rule.name;
         }
     }
-    for (const char* option : {"--lenient", "--record", "--json", "--batch", "check FILE",
-                               "sign FILE", "--node-id", "-o OUT"}) {
-        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    for (const char* command : {"check FILE", "sign FILE", "plan FILE", "network FILE"}) {
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    }
+}
+
+/// The help and the manual page both list every option the parser knows, with its text.
+TEST(CommandLine, HelpAndManualListEveryOption) {
+    const std::string help = RunCli({"--help"}).out;
+    std::ifstream file(KVX_MANUAL_PAGE);
+    ASSERT_TRUE(file) << KVX_MANUAL_PAGE;
+    const std::string manual{std::istreambuf_iterator<char>(file), {}};
+    const std::size_t options = manual.find(".SH OPTIONS\n");
+    const auto escaped = [](std::string_view text) {
+        std::string groff;
+        for (const char c : text) {
+            groff += c == '-' ? std::string("\\-") : std::string(1, c);
+        }
+        return groff;
+    };
+    for (const OptionDescription& option : kOptions) {
+        const std::string value = option.value.empty() ? "" : " " + std::string(option.value);
+        EXPECT_NE(help.find(" " + std::string(option.spelling) + value + "  "), std::string::npos)
+            << option.spelling;
+        const std::string heading =
+            escaped(option.spelling) + (value.empty() ? "\n" : " \"" + value + "\"\n");
+        EXPECT_NE(manual.find(heading + escaped(option.help) + ".\n", options), std::string::npos)
+            << option.spelling;
     }
 }
 

@@ -91,6 +91,69 @@ TEST_F(DcfCommandsTest, CheckJson_CarriesTheRecordsFacts) {
     EXPECT_EQ(json["configurationValid"]["valid"], true);
 }
 
+/// A record is kept and compared as it is printed: one line, keys in the order a reader finds
+/// them, numbers as numbers, null where the file gives nothing.
+TEST_F(DcfCommandsTest, CheckJson_OneLineInRecordOrder) {
+    const CliRun run = RunCli({"check", "--json", file.string()});
+    const std::string start =
+        R"({"file":")" + file.string() + R"(","tool":"kvx-crc-cli )" + KVX_VERSION +
+        R"(","sha256":")" + Sha256Hex(ReadText(file)) +
+        R"(","device":{"VendorName":"Ombrix GmbH","VendorNumber":"0x000004A7",)"
+        R"("ProductName":"KVX","ProductNumber":"0x00000406","RevisionNumber":"0x00010000"},)"
+        R"("node":{"NodeName":"KVX axis 2","NodeID":"5","Baudrate":"250"},"nodeId":5,)"
+        R"("signatures":[{"name":"srdo1","object":"13FF","sub":1,"stored":"0x4A1E",)"
+        R"("computed":"0x9C75","status":"mismatch","message":null,"parameters":[)"
+        R"({"name":"direction","object":"1301","sub":1,"value":"0x1"},)";
+    EXPECT_TRUE(run.out.starts_with(start)) << run.out;
+    EXPECT_TRUE(run.out.ends_with(
+        R"(]}],"configurationValid":{"object":"13FE","sub":0,"value":"0xA5","valid":true}})"
+        "\n"))
+        << run.out;
+    EXPECT_EQ(std::ranges::count(run.out, '\n'), 1);
+}
+
+/// A text of the file, and the file's name, in a record.
+struct JsonTextCase {
+    const char* name;
+    std::string text;
+    /// As the record holds it, between its quotes.
+    std::string json;
+};
+
+void PrintTo(const JsonTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckJsonTexts : public DcfCommandsTest, public testing::WithParamInterface<JsonTextCase> {};
+
+/// Every control character as "\u00XX", as in the batch's answers; UTF-8 as it is; a byte that is
+/// not UTF-8 as U+FFFD, in a value and in a file's name alike.
+TEST_P(CheckJsonTexts, EscapedAsInEveryRecord) {
+    const JsonTextCase& c = GetParam();
+    WriteText(file, Replaced(signedText, "VendorName=Ombrix GmbH", "VendorName=" + c.text));
+    const std::string value = RunCli({"check", "--json", file.string()}).out;
+    EXPECT_NE(value.find(R"("VendorName":")" + c.json + '"'), std::string::npos) << value;
+    // A POSIX name holds any byte but the slash and NUL.
+    if (fs::path::preferred_separator == '/') {
+        const fs::path named = folder / ("n" + c.text);
+        WriteText(named, signedText);
+        const std::string name = RunCli({"check", "--json", named.string()}).out;
+        EXPECT_TRUE(name.starts_with(R"({"file":")" + folder.string() + "/n" + c.json + '"'))
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CheckJsonTexts,
+    testing::Values(JsonTextCase{"ControlCharacters", "a\tb\x01\x08\x0C\x1F\x7F",
+                                 R"(a\u0009b\u0001\u0008\u000c\u001f)"
+                                 "\x7F"},
+                    JsonTextCase{"QuoteAndBackslash", R"(q"\n)", R"(q\"\\n)"},
+                    JsonTextCase{"Utf8", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80",
+                                 "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"},
+                    JsonTextCase{"NotUtf8", "x\xFFy\xE2\x82", "x\xEF\xBF\xBDy\xEF\xBF\xBD"}),
+    [](const auto& info) { return info.param.name; });
+
 /// Only the signature line changes, the file keeps its permissions, and signing again writes
 /// nothing.
 TEST_F(DcfCommandsTest, Sign_ChangesTheSignatureLineOnly) {
@@ -303,6 +366,7 @@ TEST(DcfCommandsUsage, MistakesAreUsageErrors) {
         {"NodeIdHexTooLarge", {"check", "a.dcf", "--node-id", "0x80"}, "node-ID from 1 to 127"},
         {"NodeIdForATab", {"srdo1", "--node-id", "5"}, "belong to check and sign"},
         {"MissingFile", {"check", "/nonexistent/a.dcf"}, "cannot read /nonexistent/a.dcf"},
+        {"FileAfterEndOfOptions", {"check", "--", "-a.dcf"}, "cannot read -a.dcf"},
         {"PlanTwoFiles", {"plan", "a.dcf", "b.dcf"}, "plan takes one FILE"},
         {"PlanOutput", {"plan", "a.dcf", "-o", "b.dcf"}, "plan takes --profile, --node-id and"},
         {"PlanMissingFile", {"plan", "/nonexistent/a.dcf"}, "cannot read /nonexistent/a.dcf"},
@@ -379,6 +443,20 @@ TEST(NetworkCommand, ExampleNetwork_CleanUntilTwoNodesShareANodeId) {
     const std::string text = finding["text"];
     EXPECT_NE(text.find("brake-node20.dcf"), std::string::npos) << text;
     EXPECT_NE(text.find("plc-node12.dcf"), std::string::npos) << text;
+}
+
+/// The network's document keeps its keys in alphabetical order, the objects it shares with check
+/// included, so that two runs over the same files compare byte for byte.
+TEST(NetworkCommand, Json_KeysInAlphabeticalOrder) {
+    const CliRun run = RunCli({"network", KVX_TEST_DATA_DIR "/network", "--json"});
+    EXPECT_TRUE(run.out.starts_with(
+        R"({"faults":0,"filesNotRight":0,"findings":[],"nodes":[{"bitRate":"250",)"
+        R"("configurationValid":{"object":"13FE","sub":0,"valid":true,"value":"0xA5"},)"))
+        << run.out;
+    EXPECT_NE(run.out.find(R"("signatures":[{"computed":"0xDBC7","message":null,"name":"srdo1",)"
+                           R"("object":"13FF","status":"ok","stored":"0xDBC7","sub":1}]})"),
+              std::string::npos)
+        << run.out;
 }
 
 /// The last line never says all is right where the exit status says it is not: a file not right

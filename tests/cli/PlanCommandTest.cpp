@@ -68,6 +68,23 @@ TEST(Plan, Json_EveryWriteWithItsStep) {
     EXPECT_EQ(plan["writes"][23]["step"], "configuration-valid");
 }
 
+/// A name that is no UTF-8 (a POSIX name holds any bytes) is written with U+FFFD, as check
+/// writes it, and the plan follows with its keys in alphabetical order.
+TEST_F(PlanTest, Json_NameNotUtf8Replaced) {
+    if (fs::path::preferred_separator != '/') {
+        GTEST_SKIP() << "a Windows name is always text";
+    }
+    const fs::path file = folder / "axis\xFF.dcf";
+    fs::copy_file(KVX_TEST_DATA_DIR "/kvx-node5.dcf", file);
+    const CliRun run = RunCli({"plan", file.string(), "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with(
+        R"({"file":")" + folder.string() + "/axis\xEF\xBF\xBD.dcf" +
+        R"(","nodeId":5,"profile":"kvx","profileChosenBy":"identity","writes":[)"
+        R"({"entry":"1301sub1","index":4865,"size":1,"step":"srdo-off","sub":1,"value":0,)"))
+        << run.out;
+}
+
 /// A file that does not check right, by its own profile or the one given, gets no plan: the
 /// reason on stderr, exit 1.
 TEST_F(PlanTest, NotRight_NoPlanAndWhy) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kvx-crc-cli.exe under Wine must answer as the Linux program does, byte for byte: each case runs
 # both programs on identical copies of a folder of configuration files and compares stdout, stderr,
-# the exit status and what the folder holds afterwards (names, bytes, writability).
+# the exit status and what the folder holds afterwards (names, bytes, writability). First, the
+# .exe's version resource must carry the Linux program's version.
 # Usage: SameAnswersOnWindows.sh LINUX_PROGRAM WINDOWS_PROGRAM
 # Wine keeps its prefix in WINEPREFIX, by default a folder "wine" beside WINDOWS_PROGRAM.
 set -uo pipefail
@@ -16,6 +17,24 @@ data=$(realpath "$(dirname "$0")/../data")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+
+# The .exe's version resource, which Windows shows in the file's properties: every field filled
+# in, and the version the Linux program prints. strings lists each key with its value after it.
+version=$("$linux" --version | awk '{ print $2 }')
+resource=$(strings -el "$windows")
+failures_before=$failures
+for field in CompanyName FileDescription FileVersion LegalCopyright OriginalFilename ProductName \
+    ProductVersion; do
+    value=$(awk -v field="$field" 'found { print; exit } $0 == field { found = 1 }' <<<"$resource")
+    if [ -z "$value" ]; then
+        echo "FAIL version resource: no $field in $windows"
+        failures=$((failures + 1))
+    elif [[ $field == *Version && $value != "$version" ]]; then
+        echo "FAIL version resource: $field is \"$value\", the program's version is \"$version\""
+        failures=$((failures + 1))
+    fi
+done
+[ "$failures" -ne "$failures_before" ] || echo "ok   version resource ($version)"
 
 source "$(dirname "$0")/WineConsole.sh"
 run_windows() { HOME="$WINEPREFIX/home" "$wine" "$windows" "$@"; }

@@ -24,6 +24,6 @@ rm -rf "$build/package" "$build/$name.zip"
 mkdir -p "$build/package/$name"
 cp "$build/cli/kvx-crc-cli.exe" README.md LICENSE docs/user-guide.md "$build/package/$name/"
 # The manual page, which the user guide points to, as plain text: Windows has no man.
-groff -man -Tutf8 -P-cbou packaging/kvx-crc-cli.1 >"$build/package/$name/kvx-crc-cli.txt"
+groff -man -Tutf8 -P-cbou "$build/packaging/kvx-crc-cli.1" >"$build/package/$name/kvx-crc-cli.txt"
 (cd "$build/package" && cmake -E tar cf "../$name.zip" --format=zip "$name")
 echo "$build/$name.zip"
