@@ -157,6 +157,9 @@ same "version" 0 none --version
 same "no arguments" 2 none
 same "unknown tab" 2 none srdo3
 same "unknown option" 2 none --verbose srdo1
+same "unknown short option" 2 none srdo1 -x
+same "end of options" 2 none check -- -x.dcf
+same "version after a command" 0 none check kvx-node5.dcf --version
 same "json with record" 2 none --json --record srdo1
 same "field given twice" 2 none srdo1 srvt=20 srvt=20
 same "check with two files" 2 none check kvx-node5.dcf Prüfstand-Achse2.dcf
