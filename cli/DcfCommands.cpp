@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "ConfigurationRead.h"
 #include "FileNameText.h"
-#include "JsonText.h"
 #include "common/PrintableText.h"
 #include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
