@@ -67,13 +67,13 @@ given both in a compact array and in its own section, a sum other than $NODEID
 plus or minus one number, or a compact array's empty value or unreadable
 NrOfEntries is refused.
 
---profile P chooses what check and sign read: kvx (the default), the sensor's
-four signatures, or cia304, the SRDOs of any CANopen Safety (CiA 304) device.
-SRDO n (1 to 64) has its parameters in 1300h+n, its mapping in 1380h+n and its
-signature in 13FFh sub-index n; each one the file configures is judged by the
-ranges every such device accepts. check also reports 13FEh (configuration
-valid), which sign never writes: it is set to 0xA5 last, as plan shows.
---require-all then also fails when the file configures no SRDO.
+)";
+constexpr std::string_view kHelpAfterProfiles =
+    R"(Under cia304, SRDO n (1 to 64) has its parameters in 1300h+n, its mapping in
+1380h+n and its signature in 13FFh sub-index n; each one the file configures is
+judged by the ranges every such device accepts. check also reports 13FEh
+(configuration valid), which sign never writes: it is set to 0xA5 last, as plan
+shows. --require-all then also fails when the file configures no SRDO.
 
 plan prints the writes that take a device from any configuration to FILE's, in
 the order a CANopen Safety device accepts them (in PRE-OPERATIONAL: each SRDO
@@ -146,6 +146,17 @@ struct Options {
 struct UsageError {
     std::string message;
 };
+
+/// Every profile that --profile chooses, with what it reads.
+std::string ProfilesHelp() {
+    std::string help = "--profile P chooses what check, sign, plan and concise read:\n";
+    for (const DcfProfile& profile : DcfProfiles) {
+        std::string name(profile.name);
+        name.resize(8, ' ');
+        help += "  " + name + std::string(profile.summary) + "\n";
+    }
+    return help;
+}
 
 /// Every tab with the object that takes its signature, and its fields with what they accept.
 std::string TabsHelp() {
@@ -477,7 +488,8 @@ std::optional<DcfCommand> ParseDcfCommand(const Options& options) {
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     if (options.help) {
-        out << kUsage << kIntroduction << TabsHelp() << kHelp << OptionsHelp() << kExitStatusHelp;
+        out << kUsage << kIntroduction << TabsHelp() << kHelp << ProfilesHelp()
+            << kHelpAfterProfiles << OptionsHelp() << kExitStatusHelp;
         return kExitOk;
     }
     if (options.version) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "DcfSectionId.h"
+
 #include <bitset>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,17 +15,6 @@
 // A device configuration file read into sections and keys, with where each value stands in the
 // text, so that values can be read and replaced in place. Every reading of a configuration file,
 // by the command line or the window, goes through DcfDocument.
-
-/// Where an object dictionary entry's section is, by the CANopen numbers its name stands for:
-/// "1301sub5", "13FF" or "13FFValue" in any letter case.
-struct DcfSectionId {
-    enum class Kind { Object, SubObject, CompactValues };
-    Kind kind = Kind::Object;
-    std::uint16_t index = 0;
-    std::uint8_t sub = 0;
-
-    friend bool operator==(const DcfSectionId&, const DcfSectionId&) = default;
-};
 
 /// One "key=value" line: its key and its value, and where the value stands in the text.
 struct DcfKey {
@@ -169,6 +158,3 @@ private:
     class Reading;
     std::unique_ptr<Reading> reading_;
 };
-
-/// The numbers a section name stands for, or nothing for a name that is not an entry's.
-std::optional<DcfSectionId> ParseSectionId(std::string_view name);

@@ -106,9 +106,10 @@ std::vector<std::uint32_t> NoFixedMapping(int) {
 } // namespace
 
 const std::array<DcfProfile, 2> DcfProfiles{{
-    {"kvx", SignatureInterest, CheckSensor, SensorSignatures, SensorEvidence, SensorMapping, false,
-     false, "cia304"},
-    {"cia304", SrdoInterest, CheckSrdos, SrdoSignatures, AnyDevice, NoFixedMapping, true, true, ""},
+    {"kvx", "the sensor's four signatures (the default of check and sign)", SignatureInterest,
+     CheckSensor, SensorSignatures, SensorEvidence, SensorMapping, false, false, "cia304"},
+    {"cia304", "the SRDOs of any CANopen Safety (CiA 304) device", SrdoInterest, CheckSrdos,
+     SrdoSignatures, AnyDevice, NoFixedMapping, true, true, ""},
 }};
 
 std::string_view EvidenceName(ProfileEvidence evidence) {

@@ -28,6 +28,8 @@ std::string_view EvidenceName(ProfileEvidence evidence);
 struct DcfProfile {
     /// Its name on the command line: "kvx", "cia304".
     std::string_view name;
+    /// What it reads, for the help: "the sensor's four signatures".
+    std::string_view summary;
     /// The sections a reading for the profile must keep.
     const DcfInterest& (*interest)();
     /// The checks of the profile's signatures that the file configures, in the device's order.

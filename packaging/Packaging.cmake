@@ -51,7 +51,9 @@ endfunction()
 
 # The option list of kvx-crc-cli's manual page, from the table its parser and help read.
 function(kvx_manual_options out)
-    file(READ ${PROJECT_SOURCE_DIR}/cli/CommandLineOptions.def table)
+    set(options_table ${PROJECT_SOURCE_DIR}/cli/CommandLineOptions.def)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${options_table})
+    file(READ ${options_table} table)
     # A list would split the rows at their semicolons.
     string(REPLACE ";" "<semicolon>" table "${table}")
     string(REGEX MATCHALL "\nKVX_OPTION\\([^\n]*" rows "${table}")
