@@ -43,12 +43,19 @@ packages_before=$(installed_packages)
 
 # Runs on every exit, so it must not stop at its own first failure.
 clean_up() {
-    local package
+    local package installed=()
+    # A failure before lintian ended leaves it nothing to read.
+    [ -z "${lintian_run:-}" ] || kill "$lintian_run" 2>/dev/null || true
     for package in "${packages[@]}"; do
         if is_installed "$package"; then
-            apt_get purge -y -qq "$package" >/dev/null || "${sudo[@]}" dpkg -P "$package" || true
+            installed+=("$package")
         fi
     done
+    # Both in one go, so that the triggers (manual pages, menus, icons) run once.
+    if [ ${#installed[@]} -gt 0 ]; then
+        apt_get purge -y -qq "${installed[@]}" >/dev/null ||
+            "${sudo[@]}" dpkg -P "${installed[@]}" || true
+    fi
     # Dependencies the installation pulled in go as well, and nothing that was here before.
     local added
     added=$(comm -13 <(echo "$packages_before") <(installed_packages))
@@ -116,9 +123,10 @@ if grep -qwF qt6-qpa-plugins <<<"$depends"; then
     fail "kvx-crc depends on qt6-qpa-plugins, which holds nothing it loads: $depends"
 fi
 
-# Errors and warnings fail; lintian's infos and pedantic remarks only show in its log.
-lintian --fail-on error,warning "${deb[@]}" >"$work/lintian.log" 2>&1 ||
-    { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings"; }
+# Errors and warnings fail; lintian's infos and pedantic remarks only show in its log. It reads
+# the package files alone, so it runs while they are installed and tried.
+lintian --fail-on error,warning "${deb[@]}" >"$work/lintian.log" 2>&1 &
+lintian_run=$!
 
 apt_get install -y -qq --no-install-recommends "${deb[@]}" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get could not install both packages"; }
@@ -158,5 +166,7 @@ if [ "$status" -ne 124 ]; then
     cat "$work/window.log" >&2
     fail "the installed kvx-crc ended with status $status instead of running"
 fi
+
+wait "$lintian_run" || { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings"; }
 
 echo "test-package: $(cd "$work" && echo *.deb) pass lintian and install and run"

@@ -10,12 +10,13 @@ BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation
 # Debian packages that build the command line for Windows (tools/windows/build-cli.sh): MinGW-w64
 # in its posix flavour, whose C++ library is whole (the win32 one lacks <thread> and <mutex>).
 WINDOWS_CLI_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix groff-base)
-# Debian packages the test build needs on top: a real X server, a headless Wayland compositor
-# with Qt's Wayland platform, poppler to read printouts, and the checks the package test runs
-# (lintian, hardening-check from devscripts, appstreamcli, desktop-file-validate), and the
-# command line for Windows with Wine to run it beside the Linux one.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth weston qt6-wayland poppler-utils
-    clang-format cups printer-driver-cups-pdf dpkg-dev clang libclang-rt-dev
+# Debian packages the test build needs on top: Ninja, which ./test builds with, a real X server,
+# a headless Wayland compositor with Qt's Wayland platform, poppler to read printouts, clang for
+# the sanitizer and fuzz builds, the checks the package test runs (lintian, hardening-check from
+# devscripts, appstreamcli, desktop-file-validate), and the command line for Windows with Wine to
+# run it beside the Linux one.
+TEST_PACKAGES=(ninja-build libgtest-dev libbenchmark-dev xvfb xauth weston qt6-wayland
+    poppler-utils clang-format cups printer-driver-cups-pdf dpkg-dev clang libclang-rt-dev
     lintian devscripts appstream desktop-file-utils "${WINDOWS_CLI_PACKAGES[@]}" wine64)
 
 ensure_packages() {

@@ -352,16 +352,20 @@ void DcfWindowFile::ShowFileValues(const std::filesystem::path& path, const DcfD
         const FieldRule& field = layout.fields[i];
         const std::optional<std::int64_t> value =
             i < check.values.size() ? check.values[i] : std::nullopt;
-        // A value the device does not accept shows as the rules reset it, on every tab; a field
-        // the file does not give shows what it shows when the window opens.
-        const bool accepted = value && IsAccepted(field.accepted, *value);
-        controls.SetEditText(field.edit, !value ? field.designText
-                                         : accepted
-                                             ? ToU16String(QString::fromStdString(HexText(*value)))
+        if (!value) {
+            // Shows what it shows when the window opens.
+            controls.SetEditText(field.edit, field.designText);
+            window_.MarkField(field.edit, QString());
+            continue;
+        }
+        // A value the device does not accept shows as the rules reset it, on every tab.
+        const std::int64_t given = *value;
+        const bool accepted = IsAccepted(field.accepted, given);
+        controls.SetEditText(field.edit, accepted
+                                             ? ToU16String(QString::fromStdString(HexText(given)))
                                              : std::u16string(field.resetText));
-        window_.MarkField(field.edit,
-                          !value || accepted ? QString() : NotTakenText(fileName, field, *value));
-        if (value && !accepted) {
+        window_.MarkField(field.edit, accepted ? QString() : NotTakenText(fileName, field, given));
+        if (!accepted) {
             replaced_.push_back(&field);
         }
     }

@@ -47,7 +47,7 @@ private:
     std::string bytes_;
 };
 
-constexpr std::uint16_t kSrdo1 = ObjectIndex::kSrdo1Communication;
+constexpr std::uint16_t kSrdo1Parameters = ObjectIndex::kSrdo1Communication;
 
 /// A write of the plan; its step and signature do not reach the bytes.
 PlannedWrite Planned(ObjectEntry entry, std::size_t size, std::uint32_t value) {
@@ -62,25 +62,25 @@ constexpr std::uint16_t kMapping1 = ObjectIndex::kSrdo1Mapping;
 TEST(ConciseDcf, SmallPlan_EncodesToItsBytesAndDecodesBack) {
     // SRDO 1 off, its mapping cleared, written and counted, its refresh time, on, signed; 13FEh.
     const std::vector<PlannedWrite> plan{
-        Planned({kSrdo1, 1}, 1, 0),
+        Planned({kSrdo1Parameters, 1}, 1, 0),
         Planned({kMapping1, 0}, 1, 0),
         Planned({kMapping1, 1}, 4, 0x62000120),
         Planned({kMapping1, 2}, 4, 0x62010120),
         Planned({kMapping1, 0}, 1, 2),
-        Planned({kSrdo1, 2}, 2, 25),
-        Planned({kSrdo1, 1}, 1, 1),
+        Planned({kSrdo1Parameters, 2}, 2, 25),
+        Planned({kSrdo1Parameters, 1}, 1, 1),
         Planned({ObjectIndex::kSrdoSignatures, 1}, 2, 0x4A1E),
         Planned(Srdo::kConfigurationValidEntry, 1, 0xA5),
     };
     const std::string expected = Bytes()
                                      .Count(9)
-                                     .Entry(kSrdo1, 1, "\x00"s)
+                                     .Entry(kSrdo1Parameters, 1, "\x00"s)
                                      .Entry(kMapping1, 0, "\x00"s)
                                      .Entry(kMapping1, 1, "\x20\x01\x00\x62"s)
                                      .Entry(kMapping1, 2, "\x20\x01\x01\x62"s)
                                      .Entry(kMapping1, 0, "\x02")
-                                     .Entry(kSrdo1, 2, "\x19\x00"s)
-                                     .Entry(kSrdo1, 1, "\x01")
+                                     .Entry(kSrdo1Parameters, 2, "\x19\x00"s)
+                                     .Entry(kSrdo1Parameters, 1, "\x01")
                                      .Entry(0x13FF, 1, "\x1E\x4A")
                                      .Entry(0x13FE, 0, "\xA5");
     ASSERT_EQ(EncodeConciseDcf(plan), expected);
@@ -110,7 +110,8 @@ TEST(ConciseDcf, Value_LittleEndianOfOneToFourBytesOnly) {
         {"\x01\x02\x03\x04\x05", std::nullopt},
     }};
     for (const auto& [data, value] : cases) {
-        EXPECT_EQ(ConciseValue({{kSrdo1, 1}, data, 4}), value) << testing::PrintToString(data);
+        EXPECT_EQ(ConciseValue({{kSrdo1Parameters, 1}, data, 4}), value)
+            << testing::PrintToString(data);
     }
 }
 
@@ -174,34 +175,34 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "at byte 0: the count of entries, 4294967295,"},
         ConciseCase{"CountOneMoreThanFits",
-                    Bytes().Count(2).Entry(kSrdo1, 1, kOn).Raw("1234567"),
+                    Bytes().Count(2).Entry(kSrdo1Parameters, 1, kOn).Raw("1234567"),
                     ConciseFault::CountBeyondData,
                     0,
                     {},
                     "at byte 0: the count of entries, 2,"},
         ConciseCase{"HeaderCutByTheEnd",
-                    Bytes().Count(2).Entry(kSrdo1, 1, "12345").Raw("\x02\x13\x01\x00"s),
+                    Bytes().Count(2).Entry(kSrdo1Parameters, 1, "12345").Raw("\x02\x13\x01\x00"s),
                     ConciseFault::CountBeyondData,
                     16,
                     {},
                     "at byte 16: the count of entries, 2,"},
         ConciseCase{"ZeroSize",
-                    Bytes().Count(2).Entry(kSrdo1, 1, kOn).Header(0x1302, 1, 0).Raw("x"),
+                    Bytes().Count(2).Entry(kSrdo1Parameters, 1, kOn).Header(0x1302, 1, 0).Raw("x"),
                     ConciseFault::ZeroSize,
                     12,
                     {0x1302, 1},
                     "at byte 12: entry 1302sub1 has no data"},
         ConciseCase{"SizeBeyondData",
-                    Bytes().Count(1).Header(kSrdo1, 2, 3).Raw(kRefreshTime),
+                    Bytes().Count(1).Header(kSrdo1Parameters, 2, 3).Raw(kRefreshTime),
                     ConciseFault::SizeBeyondData,
                     4,
-                    {kSrdo1, 2},
+                    {kSrdo1Parameters, 2},
                     "at byte 4: the data of entry 1301sub2 runs past the end"},
         ConciseCase{"SizeNearFourGiB",
-                    Bytes().Count(1).Header(kSrdo1, 2, 0xFFFFFFFF).Raw("\x19"),
+                    Bytes().Count(1).Header(kSrdo1Parameters, 2, 0xFFFFFFFF).Raw("\x19"),
                     ConciseFault::SizeBeyondData,
                     4,
-                    {kSrdo1, 2},
+                    {kSrdo1Parameters, 2},
                     "at byte 4: the data of entry 1301sub2"},
         ConciseCase{"ByteAfterTheLastEntry",
                     Bytes().Count(1).Entry(0x13FE, 0, "\xA5").Raw("x"),
@@ -218,24 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
         ConciseCase{"SameWriteTwice",
                     Bytes()
                         .Count(3)
-                        .Entry(kSrdo1, 1, kOn)
-                        .Entry(kSrdo1, 2, kRefreshTime)
-                        .Entry(kSrdo1, 1, kOn),
+                        .Entry(kSrdo1Parameters, 1, kOn)
+                        .Entry(kSrdo1Parameters, 2, kRefreshTime)
+                        .Entry(kSrdo1Parameters, 1, kOn),
                     ConciseFault::EntryTwice,
                     21,
-                    {kSrdo1, 1},
+                    {kSrdo1Parameters, 1},
                     "at byte 21: entry 1301sub1 is written a second time"},
         // The refresh time repeats before the direction does, though the direction sorts first.
         ConciseCase{"FirstRepeatInByteOrder",
                     Bytes()
                         .Count(4)
-                        .Entry(kSrdo1, 1, kOn)
-                        .Entry(kSrdo1, 2, kRefreshTime)
-                        .Entry(kSrdo1, 2, kRefreshTime)
-                        .Entry(kSrdo1, 1, kOn),
+                        .Entry(kSrdo1Parameters, 1, kOn)
+                        .Entry(kSrdo1Parameters, 2, kRefreshTime)
+                        .Entry(kSrdo1Parameters, 2, kRefreshTime)
+                        .Entry(kSrdo1Parameters, 1, kOn),
                     ConciseFault::EntryTwice,
                     21,
-                    {kSrdo1, 2},
+                    {kSrdo1Parameters, 2},
                     "at byte 21: entry 1301sub2"}),
     [](const auto& info) { return info.param.name; });
 
@@ -246,9 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ConciseCase{"SameEntryOtherData",
                                 Bytes()
                                     .Count(3)
-                                    .Entry(kSrdo1, 1, "\x00"s)
+                                    .Entry(kSrdo1Parameters, 1, "\x00"s)
                                     .Entry(kMapping1, 0, "\x00"s)
-                                    .Entry(kSrdo1, 1, kOn),
+                                    .Entry(kSrdo1Parameters, 1, kOn),
                                 std::nullopt,
                                 0,
                                 {},

@@ -95,10 +95,6 @@ TEST_P(DcfVerdicts, OneSignatureAffected) {
     }
 }
 
-std::function<std::string(std::string)> Replacing(std::string from, std::string to) {
-    return [from, to](std::string text) { return Replaced(std::move(text), from, to); };
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Files, DcfVerdicts,
     testing::Values(

@@ -26,10 +26,6 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-Edit Replacing(std::string from, std::string to) {
-    return [from, to](std::string text) { return Replaced(std::move(text), from, to); };
-}
-
 Edit Appending(std::string lines) {
     return [lines](std::string text) { return text + lines; };
 }

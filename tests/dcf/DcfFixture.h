@@ -4,6 +4,7 @@
 #include "dcf/DcfDocument.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -25,6 +26,11 @@ inline std::string Replaced(std::string text, std::string_view from, std::string
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+/// An edit of a file's text: its first from replaced by to.
+inline std::function<std::string(std::string)> Replacing(std::string from, std::string to) {
+    return [from, to](std::string text) { return Replaced(std::move(text), from, to); };
 }
 
 /// text without the section "[name]" and its lines.

@@ -56,7 +56,7 @@ struct CheckedNetwork {
     std::vector<NetworkFinding> findings;
 };
 
-CheckedNetwork Checked(const NetworkTexts& texts) {
+CheckedNetwork NetworkChecked(const NetworkTexts& texts) {
     CheckedNetwork network;
     for (const auto& [name, text] : texts) {
         const DcfDocument document(text, NetworkInterest());
@@ -68,7 +68,7 @@ CheckedNetwork Checked(const NetworkTexts& texts) {
 }
 
 TEST(DcfNetwork, ExampleNetwork_EveryFileRightAndNoFinding) {
-    const CheckedNetwork network = Checked(ExampleNetwork());
+    const CheckedNetwork network = NetworkChecked(ExampleNetwork());
     ASSERT_EQ(network.nodes.size(), 6U);
     for (const NetworkNode& node : network.nodes) {
         EXPECT_EQ(node.profile->name, node.file == "sensor-node1.dcf" ? "kvx" : "cia304");
@@ -115,7 +115,7 @@ TEST_P(BrokenNetwork, FoundWithTheFilesNamed) {
     const BrokenCase& broken = GetParam();
     NetworkTexts texts = ExampleNetwork();
     texts[broken.file] = Changed(texts[broken.file], broken.changes);
-    const CheckedNetwork network = Checked(texts);
+    const CheckedNetwork network = NetworkChecked(texts);
     std::string said;
     bool found = false;
     for (const NetworkFinding& finding : network.findings) {
@@ -271,7 +271,7 @@ TEST_P(SoundNetwork, EveryFileRightAndNoFault) {
     const SoundCase& sound = GetParam();
     NetworkTexts texts = ExampleNetwork();
     texts[sound.file] = Changed(texts[sound.file], sound.changes, sound.sign);
-    const CheckedNetwork network = Checked(texts);
+    const CheckedNetwork network = NetworkChecked(texts);
     for (const NetworkNode& node : network.nodes) {
         EXPECT_EQ(node.profile->name, node.file == "sensor-node1.dcf" ? "kvx" : "cia304");
         for (const DcfSignatureCheck& check : node.checks) {
