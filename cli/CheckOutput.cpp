@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "FileNameText.h"
+#include "Utf8.h"
 #include "dcf/DcfDeviceFacts.h"
 #include "dcf/DcfEntries.h"
 #include "signature/NumberText.h"
@@ -49,11 +50,17 @@ std::string ConfigurationValidLine(const DcfConfigurationValid& valid) {
                                HexText(Srdo::kConfigurationValid, 2);
 }
 
+/// Text of the file or its name as UTF-8: each malformed sequence becomes one U+FFFD, as the
+/// records kept so far have it (the JSON writer's own replacement takes each byte apart).
+std::string ValidUtf8(std::string_view text) {
+    return ToUtf8(ToUtf16(text));
+}
+
 /// {"VendorName":"Ombrix GmbH",...}: the keys as the file gives them.
 ordered_json FactsJson(const std::vector<DcfFact>& facts) {
     ordered_json json = ordered_json::object();
     for (const DcfFact& fact : facts) {
-        json[std::string(fact.key)] = fact.value;
+        json[ValidUtf8(fact.key)] = ValidUtf8(fact.value);
     }
     return json;
 }
@@ -79,7 +86,7 @@ ordered_json CheckJson(const CheckFindings& findings) {
     const std::optional<int> nodeId = DcfNodeId(*findings.document, findings.givenNodeId);
     ordered_json signatures = ordered_json::array();
     std::ranges::transform(findings.checks, std::back_inserter(signatures), SignatureJson);
-    return {{"file", FileName(findings.file)},
+    return {{"file", ValidUtf8(FileName(findings.file))},
             {"tool", std::string(kProgram) + " " + KVX_VERSION},
             {"sha256", findings.sha256},
             {"device", FactsJson(facts.device)},
