@@ -6,7 +6,8 @@
 
 // The command line's options as one table (CommandLineOptions.def): the parser recognises an
 // option by it, and the help and the manual page list the options from it, so none of the three
-// can know an option the others do not.
+// can know an option the others do not. The parser is our own rather than CLI11's: scripts rely on
+// its messages and exit statuses word for word, and a library would word them its own way.
 
 enum class OptionId {
 #define KVX_OPTION(id, spelling, shortSpelling, value, help) id,
