@@ -109,7 +109,8 @@ constexpr auto kControls = std::to_array<ControlDescription>({
      u"Beispielweg 1     12345 Musterstadt     Germany"},
     {named::Label3, Label, named::TabSheet5, 336, 152, 367, 14,
      u"Tel. +44 1632 960 418     info@ombrix.example     www.ombrix.example"},
-    {named::Memo1, Memo, named::TabSheet5, 324, 192, 366, 169, u"Memo1", Normal, 0},
+    // Its text is the information text of the window's language.
+    {named::Memo1, Memo, named::TabSheet5, 324, 192, 366, 169, u"", Normal, 0},
 });
 
 } // namespace

@@ -71,14 +71,15 @@ TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     fileWindow_ = std::make_unique<Form1Controls>(*this);
     ConfigurationFile = new DcfWindowFile(this, *fileWindow_);
     setupWindow();
+    ControlsByName controls;
     {
         // A new line edit or text edit lays out its text in the application's font before it takes
         // the window's. Made with the window's font as the application's, they load no font that
         // the window never shows.
         const ApplicationFontWhile windowFont(font());
-        createControls();
+        controls = createControls();
     }
-    bindControls();
+    bindControls(controls);
     setTabOrders();
     createFileBox();
     bindEvents();

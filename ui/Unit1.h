@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string_view>
 
 // The main window, TForm1: its controls, event handlers and printing. Unit1.cpp holds the events,
 // Unit1Controls.cpp the building of the controls, Form1Lifecycle.cpp the start and the close.
@@ -76,8 +78,10 @@ protected:
 
 private:
     void setupWindow();
-    void createControls();
-    void bindControls();
+    /// The window's controls by their names.
+    using ControlsByName = std::map<std::string_view, QObject*>;
+    ControlsByName createControls();
+    void bindControls(const ControlsByName& controls);
     void setTabOrders();
     void bindEvents();
     void createFileBox();

@@ -14,12 +14,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
+#include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -67,7 +68,8 @@ void PaintLikeWindow(QWidget* widget) {
 }
 
 QWidget* CreateLineEdit(const ControlDescription& control, QWidget* parent) {
-    auto* edit = new QLineEdit(DesignText(control), parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setText(DesignText(control));
     if (control.kind == ControlKind::ReadOnlyEdit) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::ClickFocus);
@@ -84,7 +86,9 @@ QWidget* CreateMemo(const ControlDescription& control, QWidget* parent) {
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setTabChangesFocus(true);
     memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    memo->setPlainText(ToQString(control.text));
+    if (!control.text.empty()) {
+        memo->setPlainText(ToQString(control.text));
+    }
     // Text on the page rather than a field: the page shows through.
     memo->viewport()->setAutoFillBackground(false);
     return memo;
@@ -101,10 +105,24 @@ QWidget* CreateBitBtn(const ControlDescription& control, QWidget* parent) {
     return button;
 }
 
+/// Decodes the logo when its page is first shown: the window starts on another page.
+class LogoWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* image = qobject_cast<QLabel*>(watched); image && event->type() == QEvent::Show) {
+            image->removeEventFilter(this);
+            image->setPixmap(QPixmap(":/pictures/logo.png", "PNG"));
+        }
+        return false;
+    }
+};
+
 QWidget* CreateImage(QWidget* parent) {
     auto* image = new QLabel(parent);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(QPixmap(":/pictures/logo.png", "PNG"));
+    image->installEventFilter(new LogoWhenShown(image));
     return image;
 }
 
@@ -185,12 +203,13 @@ QWidget* CreateWidget(const ControlDescription& control, QWidget* parent) {
 
 } // namespace
 
-void TForm1::createControls() {
-    QMap<QString, QWidget*> widgets{{"Form1", this}};
+TForm1::ControlsByName TForm1::createControls() {
+    // Looked up by the description's own names, without a search of the window's children.
+    ControlsByName widgets{{"Form1", this}};
     std::vector<QLabel*> results;
     auto* sizing = new SizedWhenShown(this);
     for (const ControlDescription& control : Form1Description()) {
-        QWidget* parent = widgets.value(QString::fromLatin1(control.parent));
+        auto* parent = static_cast<QWidget*>(widgets.at(control.parent)); // widgets come first
         QWidget* widget = CreateWidget(control, parent);
         widget->setObjectName(QString::fromLatin1(control.name));
         if (control.font != ControlFont::Window) { // the others inherit the window's font
@@ -205,18 +224,23 @@ void TForm1::createControls() {
         if (control.font == ControlFont::Result) {
             results.push_back(static_cast<QLabel*>(widget));
         }
-        widgets.insert(widget->objectName(), widget);
+        widgets.emplace(control.name, widget);
     }
     new SelectableOnArrival(results, this);
     PrinterSetupDialog1 = new PrinterSetupDialog(this);
     PrinterSetupDialog1->setObjectName("PrinterSetupDialog1");
+    widgets.emplace("PrinterSetupDialog1", PrinterSetupDialog1);
+    return widgets;
 }
 
-void TForm1::bindControls() {
-    const auto bind = [this](auto*& member, const char* name) {
-        member = findChild<std::remove_reference_t<decltype(*member)>*>(name);
+void TForm1::bindControls(const ControlsByName& controls) {
+    const auto bind = [&controls](auto*& member, std::string_view name) {
+        const auto control = controls.find(name);
+        member = control == controls.end()
+                     ? nullptr
+                     : qobject_cast<std::remove_reference_t<decltype(*member)>*>(control->second);
         if (member == nullptr) {
-            throw Exception(std::string("the window description has no ") + name);
+            throw Exception("the window description has no " + std::string(name));
         }
     };
 #define KVX_CONTROL(Type, Name) bind(Name, #Name);

@@ -78,6 +78,12 @@ TEST_F(WindowTest, Layout_FontsOfHeadingsResultsAndMaker) {
     EXPECT_FALSE(window->Label4->font().underline());
     EXPECT_EQ(window->Label32->font().pixelSize(), 16);
     EXPECT_EQ(window->Label1->font().pixelSize(), 21);
+}
+
+// The logo is decoded when its page is first shown, not at start.
+TEST_F(WindowTest, Layout_LogoOnceItsPageIsShown) {
+    EXPECT_TRUE(window->Image1->pixmap().isNull());
+    window->SelectTab(4);
     EXPECT_EQ(window->Image1->pixmap().size(), QSize(87, 65));
 }
 
