@@ -12,6 +12,7 @@
 #include "dcf/DcfInteger.h"
 #include "signature/AcceptedValuesText.h"
 #include "signature/NumberText.h"
+#include "signature/ObjectDictionary.h"
 
 #include <algorithm>
 #include <cerrno>

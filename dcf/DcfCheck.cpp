@@ -7,6 +7,7 @@
 #include "common/IniText.h"
 #include "common/PrintableText.h"
 #include "signature/AcceptedValuesText.h"
+#include "signature/ObjectDictionary.h"
 #include "signature/RecordFromValues.h"
 
 #include <algorithm>

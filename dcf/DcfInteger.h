@@ -24,9 +24,6 @@ struct DcfInteger {
     DcfIntegerError error = DcfIntegerError::None;
 };
 
-/// The largest node-ID of a CANopen network.
-inline constexpr int kNodeIdMax = 127;
-
 /// A value as configuration tools write it: an integer in decimal, "0x" hexadecimal or octal with
 /// a leading 0, with an optional sign; or the node-ID plus or minus one such integer
 /// ("$NODEID", "$NODEID+0x180", "$NODEID-1", "0x80+$NODEID"). Other sums ("0x10+0xF5",

@@ -10,6 +10,9 @@
 // communication profile that configuring a device uses. The CANopen Safety objects are in
 // SrdoObjects.h, the sensor's own in SensorObjects.h.
 
+/// The largest node-ID of a CANopen network; the smallest is 1 (0 addresses every node).
+inline constexpr int kNodeIdMax = 127;
+
 /// An object dictionary entry by its numbers.
 struct ObjectEntry {
     std::uint16_t index = 0;
