@@ -32,10 +32,11 @@ struct Occurrences {
     std::size_t latest = 0;
 };
 
-/// The keys of the section being read, by name. A section may hold millions of keys, so this is
-/// open addressing in one array rather than a node per key, and each slot keeps its name's hash
-/// so that a probe reads a key's name only when the hashes agree. The array a big section grew is
-/// dropped rather than emptied again for every small section after it.
+/// The keys of the section being read, by name. A section may hold tens of thousands of keys (the
+/// builder keeps 65,536 of a file's), so this is open addressing in one array rather than a node
+/// per key, and each slot keeps its name's hash so that a probe reads a key's name only when the
+/// hashes agree. The array a big section grew is dropped rather than emptied again for every small
+/// section after it.
 class KeyIndex {
 public:
     /// Records keys[place] as the latest key of its name; the places of that name before it.
