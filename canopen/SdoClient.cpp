@@ -87,6 +87,7 @@ SdoClient::SdoClient(NodeId node, std::size_t uploadLimit)
 CanFrame SdoClient::StartUpload(ObjectEntry entry) {
     entry_ = entry;
     buffer_.clear();
+    upload_ = true;
     phase_ = Phase::UploadInitiate;
     return EntryRequest(SdoCommand::WithSpecifier(SdoCommand::kInitiateUploadRequest));
 }
@@ -94,6 +95,7 @@ CanFrame SdoClient::StartUpload(ObjectEntry entry) {
 CanFrame SdoClient::StartDownload(ObjectEntry entry, std::span<const std::uint8_t> data) {
     entry_ = entry;
     buffer_.assign(data.begin(), data.end());
+    upload_ = false;
     sent_ = 0;
     phase_ = Phase::DownloadInitiate;
     const std::uint8_t command = SdoCommand::WithSpecifier(SdoCommand::kInitiateDownloadRequest) |
@@ -153,7 +155,8 @@ SdoState SdoClient::State() const {
 }
 
 std::span<const std::uint8_t> SdoClient::Data() const {
-    if (phase_ != Phase::Done) {
+    // A download's buffer holds what was written, which is no data read.
+    if (phase_ != Phase::Done || !upload_) {
         return {};
     }
     return buffer_;

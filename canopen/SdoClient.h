@@ -112,6 +112,8 @@ private:
     ObjectEntry entry_;
     /// An upload's data as it arrives, or a download's data; reused from transfer to transfer.
     std::vector<std::uint8_t> buffer_;
+    /// The transfer reads the entry rather than writing it.
+    bool upload_ = false;
     /// A download's bytes sent so far.
     std::size_t sent_ = 0;
     /// The size the server gave for a segmented upload; nothing where it gave none.

@@ -140,6 +140,8 @@ TEST_P(SdoTransferSize, Download_LeavesTheBytesWithTheServer) {
     EXPECT_EQ(server.objects[kModelEntry], data);
     EXPECT_EQ(conversation.sent.size(), GetParam().requests);
     EXPECT_TRUE(server.heardAborts.empty());
+    // What was written is no data read (found by the fuzzer: it passed the upload limit).
+    EXPECT_TRUE(client.Data().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SdoTransferSize, testing::ValuesIn(kSizeCases),
