@@ -23,8 +23,10 @@ std::string Heading(const OptionDescription& option) {
 /// The text in lines of at most kHelpWidth columns, the first after the heading, the others
 /// indented to kTextColumn.
 std::string Wrapped(std::string heading, std::string_view text) {
-    std::string lines = heading.size() < kTextColumn ? heading : heading + "\n";
-    std::size_t column = lines.size() - std::min(lines.size(), lines.rfind('\n') + 1);
+    // A heading that reaches the text's column takes a line of its own.
+    const bool ownLine = heading.size() >= kTextColumn;
+    std::string lines = ownLine ? heading + "\n" : heading;
+    std::size_t column = ownLine ? 0 : heading.size();
     while (!text.empty()) {
         const std::size_t wordEnd = std::min(text.find(' '), text.size());
         const std::string_view word = text.substr(0, wordEnd);

@@ -68,10 +68,11 @@ function(kvx_manual_options out)
     set(${out} "${entries}" PARENT_SCOPE)
 endfunction()
 
-# The manual pages take the version from the project so the two never disagree, and
-# kvx-crc-cli's its option list from the program's table of options.
+# kvx-crc-cli's manual page takes its option list from the program's table of options.
+kvx_manual_options(KVX_CLI_OPTIONS)
+
+# The manual pages take the version from the project so the two never disagree.
 function(kvx_install_manual_page page component)
-    kvx_manual_options(KVX_CLI_OPTIONS)
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${page}
         ${KVX_PACKAGING_BINARY_DIR}/${page} @ONLY)
     kvx_install_gzipped(${KVX_PACKAGING_BINARY_DIR}/${page} ${CMAKE_INSTALL_MANDIR}/man1
@@ -99,7 +100,6 @@ if(UNIX)
         COMPONENT cli)
 else()
     # The Windows archive carries the manual page as text (tools/windows/build-cli.sh).
-    kvx_manual_options(KVX_CLI_OPTIONS)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/kvx-crc-cli.1 ${KVX_PACKAGING_BINARY_DIR}/kvx-crc-cli.1
         @ONLY)
 endif()

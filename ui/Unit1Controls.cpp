@@ -78,7 +78,8 @@ QWidget* CreateLineEdit(const ControlDescription& control, QWidget* parent) {
     return edit;
 }
 
-QWidget* CreateMemo(const ControlDescription& control, QWidget* parent) {
+/// Its text is the information text of the window's language, which ApplyLanguage gives it.
+QWidget* CreateMemo(QWidget* parent) {
     auto* memo = new QTextEdit(parent);
     memo->setAcceptRichText(false);
     memo->setFrameShape(QFrame::NoFrame);
@@ -86,9 +87,6 @@ QWidget* CreateMemo(const ControlDescription& control, QWidget* parent) {
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setTabChangesFocus(true);
     memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    if (!control.text.empty()) {
-        memo->setPlainText(ToQString(control.text));
-    }
     // Text on the page rather than a field: the page shows through.
     memo->viewport()->setAutoFillBackground(false);
     return memo;
@@ -192,7 +190,7 @@ QWidget* CreateWidget(const ControlDescription& control, QWidget* parent) {
     case ControlKind::BitBtn:
         return CreateBitBtn(control, parent);
     case ControlKind::Memo:
-        return CreateMemo(control, parent);
+        return CreateMemo(parent);
     case ControlKind::Image:
         return CreateImage(parent);
     case ControlKind::ComboBox:
