@@ -25,6 +25,8 @@ struct CanFrame {
 namespace CobId {
 /// NMT commands, from the master to the nodes.
 inline constexpr std::uint16_t kNmt = 0x000;
+/// Error control (heartbeat, boot-up), from a node: this base plus its node-ID.
+inline constexpr std::uint16_t kErrorControlBase = 0x700;
 /// SDO requests, client to server: this base plus the server's node-ID.
 inline constexpr std::uint16_t kSdoToServerBase = 0x600;
 /// SDO responses, server to client: this base plus the server's node-ID.
@@ -35,5 +37,8 @@ constexpr std::uint16_t SdoToServer(std::uint8_t node) {
 }
 constexpr std::uint16_t SdoToClient(std::uint8_t node) {
     return static_cast<std::uint16_t>(kSdoToClientBase + node);
+}
+constexpr std::uint16_t ErrorControl(std::uint8_t node) {
+    return static_cast<std::uint16_t>(kErrorControlBase + node);
 }
 } // namespace CobId

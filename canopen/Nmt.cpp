@@ -6,6 +6,9 @@ namespace {
 constexpr std::size_t kNmtCommandByte = 0;
 constexpr std::size_t kNmtNodeByte = 1;
 constexpr std::uint8_t kNmtLength = 2;
+/// A boot-up message: one byte, the state "boot-up".
+constexpr std::uint8_t kBootUpLength = 1;
+constexpr std::uint8_t kBootUpState = 0x00;
 
 } // namespace
 
@@ -14,4 +17,9 @@ CanFrame NmtFrame(NmtCommand command, NodeId node) {
     frame.data[kNmtCommandByte] = static_cast<std::uint8_t>(command);
     frame.data[kNmtNodeByte] = node.Value();
     return frame;
+}
+
+bool IsBootUp(const CanFrame& frame, NodeId node) {
+    return frame.id == CobId::ErrorControl(node.Value()) && frame.length == kBootUpLength &&
+           frame.data[0] == kBootUpState;
 }

@@ -48,3 +48,7 @@ enum class NmtCommand : std::uint8_t {
 
 /// The frame that gives the command to one node.
 CanFrame NmtFrame(NmtCommand command, NodeId node);
+
+/// Whether the frame is the node's boot-up message: one byte 0 on its error control COB-ID, sent
+/// once it is PRE-OPERATIONAL after a reset.
+bool IsBootUp(const CanFrame& frame, NodeId node);

@@ -26,6 +26,9 @@ namespace ObjectIndex {
 inline constexpr std::uint16_t kSyncCobId = 0x1005;
 /// Store parameters: a master writes "save" to sub-index 1 to keep the configuration over a reset.
 inline constexpr std::uint16_t kStoreParameters = 0x1010;
+/// The device's identity: vendor-ID, product code, revision and serial number (SubIndex::kVendorId
+/// on).
+inline constexpr std::uint16_t kIdentity = 0x1018;
 /// The COB-ID of the TIME message the device receives or sends.
 inline constexpr std::uint16_t kTimeCobId = 0x1012;
 /// The COB-ID of the device's emergency message.
@@ -49,7 +52,18 @@ inline constexpr std::uint8_t kPdoCobId = 1;
 inline constexpr std::uint8_t kSdoCobIdToServer = 1;
 /// An SDO channel's COB-ID from server to client.
 inline constexpr std::uint8_t kSdoCobIdToClient = 2;
+/// The identity's entries.
+inline constexpr std::uint8_t kVendorId = 1;
+inline constexpr std::uint8_t kProductCode = 2;
+inline constexpr std::uint8_t kRevisionNumber = 3;
+inline constexpr std::uint8_t kSerialNumber = 4;
+/// Store parameters' entry that stores them all.
+inline constexpr std::uint8_t kStoreAll = 1;
 } // namespace SubIndex
+
+/// What a master writes to a store parameters entry to store: "save", its ASCII letters read as a
+/// little-endian number.
+inline constexpr std::uint32_t kStoreCommand = 0x65766173;
 
 /// The bits of a COB-ID entry besides the identifier.
 namespace CobIdBit {

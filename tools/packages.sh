@@ -6,7 +6,7 @@
 # replacing write keep the file's access control list, and the attribute library its extended
 # attributes, leaving those the system keeps to itself (/etc/xattr.conf) to the system.
 BUILD_PACKAGES=(cmake g++ make nlohmann-json3-dev qt6-base-dev fonts-liberation
-    qt6-translations-l10n libacl1-dev libattr1-dev)
+    qt6-translations-l10n libacl1-dev libattr1-dev qt6-serialbus-dev)
 # Debian packages that build the command line for Windows (tools/windows/build-cli.sh): MinGW-w64
 # in its posix flavour, whose C++ library is whole (the win32 one lacks <thread> and <mutex>).
 WINDOWS_CLI_PACKAGES=(cmake make nlohmann-json3-dev g++-mingw-w64-x86-64-posix groff-base)

@@ -40,6 +40,23 @@ inline const char* RefusalName(Refusal refusal) {
     return "?";
 }
 
+/// Whether a device takes a write to the entry, in OPERATIONAL or not, with read giving the
+/// values it holds.
+template <typename Read>
+Refusal JudgeWrite(bool operational, std::uint16_t index, std::uint8_t sub, const Read& read) {
+    const bool safetyObject = index >= 0x1301 && index <= 0x13FF;
+    if (operational && safetyObject) {
+        return Refusal::Operational;
+    }
+    if (index < 0x1381 || index > 0x13C0) {
+        return Refusal::None;
+    }
+    if (read(static_cast<std::uint16_t>(index - 0x80), 1) != 0) {
+        return Refusal::SrdoInUse;
+    }
+    return sub != 0 && read(index, 0) != 0 ? Refusal::MappingInUse : Refusal::None;
+}
+
 class Device {
 public:
     static constexpr std::uint16_t kConfigurationValid = 0x13FE;
@@ -60,6 +77,11 @@ public:
     std::uint32_t Read(std::uint16_t index, std::uint8_t sub) const {
         const auto found = objects_.find({index, sub});
         return found == objects_.end() ? 0 : found->second;
+    }
+
+    /// Sets the value as a stored configuration left it, whatever the rules.
+    void Set(std::uint16_t index, std::uint8_t sub, std::uint32_t value) {
+        objects_[{index, sub}] = value;
     }
 
     void EnterPreOperational() { operational_ = false; }
@@ -118,19 +140,10 @@ public:
 
 private:
     static bool IsSafetyObject(std::uint16_t index) { return index >= 0x1301 && index <= 0x13FF; }
-    static bool IsMapping(std::uint16_t index) { return index >= 0x1381 && index <= 0x13C0; }
 
     Refusal Judge(std::uint16_t index, std::uint8_t sub) const {
-        if (operational_ && IsSafetyObject(index)) {
-            return Refusal::Operational;
-        }
-        if (!IsMapping(index)) {
-            return Refusal::None;
-        }
-        if (Read(static_cast<std::uint16_t>(index - 0x80), 1) != 0) {
-            return Refusal::SrdoInUse;
-        }
-        return sub != 0 && Read(index, 0) != 0 ? Refusal::MappingInUse : Refusal::None;
+        return JudgeWrite(operational_, index, sub,
+                          [this](std::uint16_t i, std::uint8_t s) { return Read(i, s); });
     }
 
     std::map<std::pair<std::uint16_t, std::uint8_t>, std::uint32_t> objects_;

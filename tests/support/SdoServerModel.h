@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -47,6 +48,9 @@ public:
     bool indicateUploadSize = true;
     /// Every abort the client sent.
     std::vector<HeardAbort> heardAborts;
+    /// Asked before a download stores its data: the abort code that refuses it, or 0. A device's
+    /// rules that depend on its state go here.
+    std::function<std::uint32_t(Entry, const std::vector<std::uint8_t>&)> beforeWrite;
 
     /// The response to a request; nothing for a frame not sent to this server, and for an abort.
     std::optional<Frame> Answer(const Frame& request) {
@@ -173,6 +177,10 @@ private:
         return frame;
     }
 
+    std::uint32_t Refused(const std::vector<std::uint8_t>& data) const {
+        return beforeWrite ? beforeWrite(entry_, data) : 0;
+    }
+
     Frame InitiateDownload(std::uint8_t command, const Frame& request) {
         entry_ = EntryOf(request);
         if (const std::uint32_t refusal = Refusal(true)) {
@@ -182,7 +190,12 @@ private:
         const bool sized = (command & 0x01) != 0;
         if (expedited) {
             const std::size_t size = sized ? 4 - ((command >> 2) & 3) : 4;
-            objects[entry_].assign(request.data.begin() + 4, request.data.begin() + 4 + size);
+            const std::vector<std::uint8_t> data(request.data.begin() + 4,
+                                                 request.data.begin() + 4 + size);
+            if (const std::uint32_t refusal = Refused(data)) {
+                return Abort(refusal);
+            }
+            objects[entry_] = data;
             state_ = State::Idle;
         } else {
             expectedSize_ = sized ? std::optional<std::uint32_t>(Get32(request, 4)) : std::nullopt;
@@ -207,6 +220,9 @@ private:
         if ((command & 0x01) != 0) {
             if (expectedSize_ && *expectedSize_ != bytes_.size()) {
                 return Abort(0x06070010);
+            }
+            if (const std::uint32_t refusal = Refused(bytes_)) {
+                return Abort(refusal);
             }
             objects[entry_] = bytes_;
             state_ = State::Idle;

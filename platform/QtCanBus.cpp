@@ -1,0 +1,138 @@
+#include "QtCanBus.h"
+
+#include "common/Exception.h"
+#include "i18n/Messages.h"
+
+#include <QCanBus>
+#include <QCanBusDevice>
+#include <QCanBusFrame>
+#include <QEventLoop>
+#include <QTimer>
+#include <QVariant>
+#include <algorithm>
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string PluginList() {
+    std::string list;
+    for (const QString& plugin : QCanBus::instance()->plugins()) {
+        list += (list.empty() ? "" : ", ") + plugin.toStdString();
+    }
+    return list;
+}
+
+/// The frame as CANopen has it; nothing for a frame CANopen never sends (an error frame, a remote
+/// request, a 29-bit identifier, more than eight data bytes).
+std::optional<CanFrame> ClassicFrame(const QCanBusFrame& frame) {
+    const QByteArray payload = frame.payload();
+    if (frame.frameType() != QCanBusFrame::DataFrame || frame.hasExtendedFrameFormat() ||
+        frame.hasLocalEcho() || payload.size() > static_cast<qsizetype>(kCanDataMax) ||
+        frame.frameId() > 0x7FF) {
+        return std::nullopt;
+    }
+    CanFrame classic{
+        static_cast<std::uint16_t>(frame.frameId()), static_cast<std::uint8_t>(payload.size()), {}};
+    std::copy(payload.begin(), payload.end(), classic.data.begin());
+    return classic;
+}
+
+} // namespace
+
+std::optional<CanBusAddress> ParseCanBusAddress(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
+        return std::nullopt;
+    }
+    return CanBusAddress{std::string(text.substr(0, colon)), std::string(text.substr(colon + 1))};
+}
+
+QtCanBus::QtCanBus(const CanBusAddress& address, std::optional<int> bitRate, Language language)
+    : address_(address), language_(language) {
+    if (!QCanBus::instance()->plugins().contains(Q(address.plugin))) {
+        throw Exception(Say(Message::CanBusNoPlugin, language, {address.plugin, PluginList()}));
+    }
+    QString why;
+    device_.reset(QCanBus::instance()->createDevice(Q(address.plugin), Q(address.interface), &why));
+    if (!device_) {
+        throw Exception(
+            Say(Message::CanBusCannotConnect, language, {address.Text(), why.toStdString()}));
+    }
+    if (bitRate) {
+        device_->setConfigurationParameter(QCanBusDevice::BitRateKey, QVariant(*bitRate));
+    }
+    if (!device_->connectDevice()) {
+        throw Exception(Say(Message::CanBusCannotConnect, language,
+                            {address.Text(), device_->errorString().toStdString()}));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
+    while (device_->state() == QCanBusDevice::ConnectingState &&
+           std::chrono::steady_clock::now() < deadline) {
+        Wait(std::chrono::ceil<std::chrono::milliseconds>(deadline -
+                                                          std::chrono::steady_clock::now()));
+    }
+    if (device_->state() != QCanBusDevice::ConnectedState) {
+        const std::string why = device_->error() != QCanBusDevice::NoError
+                                    ? device_->errorString().toStdString()
+                                    : Say(Message::CanBusConnectTimeout, language);
+        throw Exception(Say(Message::CanBusCannotConnect, language, {address.Text(), why}));
+    }
+}
+
+QtCanBus::~QtCanBus() {
+    if (device_ && device_->state() == QCanBusDevice::ConnectedState) {
+        device_->disconnectDevice();
+    }
+}
+
+void QtCanBus::Send(const CanFrame& frame) {
+    ThrowIfFailed();
+    const QCanBusFrame out(
+        frame.id, QByteArray(reinterpret_cast<const char*>(frame.data.data()), frame.length));
+    if (!device_->writeFrame(out)) {
+        throw Exception(Say(Message::CanBusFailed, language_,
+                            {address_.Text(), device_->errorString().toStdString()}));
+    }
+}
+
+std::optional<CanFrame> QtCanBus::Receive(std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        while (device_->framesAvailable() > 0) {
+            if (const std::optional<CanFrame> frame = ClassicFrame(device_->readFrame())) {
+                return frame;
+            }
+        }
+        ThrowIfFailed();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return std::nullopt;
+        }
+        Wait(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    }
+}
+
+void QtCanBus::Wait(std::chrono::milliseconds within) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(device_.get(), &QCanBusDevice::framesReceived, &loop, &QEventLoop::quit);
+    QObject::connect(device_.get(), &QCanBusDevice::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(device_.get(), &QCanBusDevice::stateChanged, &loop, &QEventLoop::quit);
+    timer.start(within);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtCanBus::ThrowIfFailed() const {
+    if (device_->state() == QCanBusDevice::ConnectedState) {
+        return;
+    }
+    const std::string why = device_->error() != QCanBusDevice::NoError
+                                ? device_->errorString().toStdString()
+                                : Say(Message::CanBusDisconnected, language_);
+    throw Exception(Say(Message::CanBusFailed, language_, {address_.Text(), why}));
+}

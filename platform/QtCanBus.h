@@ -1,0 +1,54 @@
+#pragma once
+
+#include "canopen/CanBus.h"
+#include "i18n/Language.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QCanBusDevice;
+
+// A CAN interface through Qt's CAN bus plugins (socketcan, peakcan, virtualcan and the others the
+// platform has), as the CANopen services use it. Waiting for a frame runs a local event loop that
+// takes no user input, so that a window stays drawn and a virtual bus keeps moving.
+
+/// A bus as the user names it: "socketcan:can0", "virtualcan:tcp://localhost:35468/can0".
+struct CanBusAddress {
+    std::string plugin;
+    std::string interface;
+
+    /// "plugin:interface" again.
+    std::string Text() const { return plugin + ":" + interface; }
+};
+
+/// The plugin before the first colon, the interface after it; nothing where either is empty.
+std::optional<CanBusAddress> ParseCanBusAddress(std::string_view text);
+
+class QtCanBus final : public CanBus {
+public:
+    /// How long connecting may take.
+    static constexpr std::chrono::milliseconds kConnectTimeout{3000};
+
+    /// Connects to the interface through its plugin, at the bit rate in bit/s where one is given.
+    /// Raises Exception, in the language, where it cannot.
+    QtCanBus(const CanBusAddress& address, std::optional<int> bitRate, Language language);
+    ~QtCanBus() override;
+    QtCanBus(const QtCanBus&) = delete;
+    QtCanBus& operator=(const QtCanBus&) = delete;
+
+    void Send(const CanFrame& frame) override;
+    std::optional<CanFrame> Receive(std::chrono::milliseconds within) override;
+
+private:
+    /// Runs the event loop until the device reports something or the time is up.
+    void Wait(std::chrono::milliseconds within);
+    /// Raises Exception where the device failed or lost its connection.
+    void ThrowIfFailed() const;
+
+    CanBusAddress address_;
+    Language language_;
+    std::unique_ptr<QCanBusDevice> device_;
+};
