@@ -1,5 +1,6 @@
 // The entry routine: the application, its one window and the event loop.
 
+#include "BusCommand.h"
 #include "common/Exception.h"
 #include "common/PrintableText.h"
 #include "i18n/ApplyLanguage.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr const char* kHelp =
     "usage: kvx-crc [FILE|FOLDER...]\n"
     "       kvx-crc --record FILE|FOLDER... [--previous OLD.pdf] -o RECORD.pdf\n"
+    "       kvx-crc --bus PLUGIN:INTERFACE --node N [--bitrate BIT/S] --read FILE\n"
+    "       kvx-crc --bus PLUGIN:INTERFACE --node N [--bitrate BIT/S] --write FILE --yes\n"
+    "               [--store] [--reset]\n"
     "\n"
     "Opens the window that computes the CANopen Safety configuration signatures of the KVX\n"
     "sensor. FILE, a device configuration file (.dcf or .eds), is opened in it at once; several\n"
@@ -38,6 +42,11 @@ constexpr const char* kHelp =
     "the window's language, as Save report... does; exit status 1 when it is not valid for\n"
     "commissioning, 2 when it cannot be written. --previous names the record it replaces, by its\n"
     "file name and SHA-256.\n"
+    "--bus reads the device at node N back beside FILE over a CAN interface of Qt's CAN plugins\n"
+    "(socketcan:can0, peakcan:usb0, virtualcan:can0): its identity, every value the signatures\n"
+    "cover, 13FEh and the signatures; exit status 0 when it holds FILE's configuration, 1 when\n"
+    "not, 2 on a usage, file or bus error. --write also writes FILE's plan into it, once --yes\n"
+    "confirms, and reads it back; --store then stores it (1010h), --reset restarts the node.\n"
     "The command line without a window: kvx-crc-cli --help\n";
 
 /// --help and --version answer on stdout without a window; true when one of them was given.
@@ -129,6 +138,9 @@ std::span<char*> FileOperands(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (IsBusRequest(argc, argv)) {
+        return RunBusCommand(argc, argv);
+    }
     if (IsRecordRequest(argc, argv)) {
         return WriteRecord(argv[0], std::span<char*>(argv + 2, static_cast<std::size_t>(argc - 4)),
                            argv[argc - 1]);

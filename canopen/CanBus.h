@@ -15,6 +15,10 @@ public:
     /// Puts the frame on the bus. A bus that cannot take it raises Exception with the reason.
     virtual void Send(const CanFrame& frame) = 0;
 
+    /// Drops the frames received so far: none of them answers a request not yet sent, though
+    /// another master's conversation with the same node may look as if it did.
+    virtual void DiscardReceived() = 0;
+
     /// The next frame from the bus, waiting at most the time; nothing when none came. A bus that
     /// failed raises Exception with the reason.
     virtual std::optional<CanFrame> Receive(std::chrono::milliseconds within) = 0;

@@ -47,6 +47,7 @@ bool NodeAccess::AwaitBootUp(std::chrono::milliseconds within) {
 
 void NodeAccess::Run(const CanFrame& request) {
     using Clock = std::chrono::steady_clock;
+    bus_.DiscardReceived();
     bus_.Send(request);
     Clock::time_point deadline = Clock::now() + timeout_;
     while (client_.State() == SdoState::Running) {

@@ -48,6 +48,11 @@ std::optional<std::uint64_t> FactNumber(std::span<const DcfFact> facts, std::str
     return Masked(number.value, kIdentityWidth);
 }
 
+/// This program gave up waiting for the node's answer.
+bool TimedOut(const SdoFailure& failure) {
+    return failure.abortCode == SdoAbort::kTimeout && !failure.byServer;
+}
+
 /// Reads the entries one after the other. A node that did not answer is not asked again: the
 /// entries after it share its failure, so that a silent node costs one timeout, not one each.
 class EntryReader {
@@ -63,7 +68,7 @@ public:
         const SdoRead read = node_.Read(value.entry);
         if (read.failure) {
             value.failure = read.failure;
-            if (read.failure->abortCode == SdoAbort::kTimeout && !read.failure->byServer) {
+            if (TimedOut(*read.failure)) {
                 silence_ = read.failure;
             }
             return;
@@ -137,6 +142,10 @@ ReadBackState ReadBackValue::State() const {
         return ReadBackState::NotReadable;
     }
     return file == device ? ReadBackState::Equal : ReadBackState::Different;
+}
+
+bool DeviceReadBack::NodeAnswered() const {
+    return identity.empty() || !identity.front().failure || !TimedOut(*identity.front().failure);
 }
 
 bool DeviceReadBack::IdentityFits() const {

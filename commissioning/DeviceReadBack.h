@@ -45,6 +45,9 @@ struct DeviceReadBack {
     /// The profile's check of the signatures over the values the device holds.
     std::vector<DcfSignatureCheck> deviceChecks;
 
+    /// The node answered the first read: a node that did not is not on the bus, or not at this
+    /// node-ID.
+    bool NodeAnswered() const;
     /// The device's vendor-ID and product code are the file's.
     bool IdentityFits() const;
     /// Identity, values and signatures are all the file's, and the device's signatures fit what

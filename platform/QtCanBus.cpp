@@ -6,6 +6,7 @@
 #include <QCanBus>
 #include <QCanBusDevice>
 #include <QCanBusFrame>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVariant>
@@ -96,6 +97,11 @@ void QtCanBus::Send(const CanFrame& frame) {
         throw Exception(Say(Message::CanBusFailed, language_,
                             {address_.Text(), device_->errorString().toStdString()}));
     }
+}
+
+void QtCanBus::DiscardReceived() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    device_->clear(QCanBusDevice::Input);
 }
 
 std::optional<CanFrame> QtCanBus::Receive(std::chrono::milliseconds within) {

@@ -40,6 +40,7 @@ public:
     QtCanBus& operator=(const QtCanBus&) = delete;
 
     void Send(const CanFrame& frame) override;
+    void DiscardReceived() override;
     std::optional<CanFrame> Receive(std::chrono::milliseconds within) override;
 
 private:
