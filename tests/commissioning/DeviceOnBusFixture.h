@@ -1,10 +1,10 @@
 #pragma once
 
 #include "commissioning/DeviceReport.h"
-#include "dcf/DcfCovered.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFixture.h"
 #include "platform/QtCanBus.h"
+#include "support/SimulatedSensor.h"
 #include "support/VirtualBusDevice.h"
 
 #include <chrono>
@@ -35,35 +35,8 @@ protected:
             std::make_unique<NodeAccess>(*bus_, *NodeId::Of(kNode), std::chrono::milliseconds(200));
     }
 
-    /// The device as the sensor leaves the factory: its identity, and its safety entries there.
-    void Factory() {
-        device_.Set({0x1018, 1}, 0x4A7, 4);
-        device_.Set({0x1018, 2}, 0x406, 4);
-        device_.Set({0x1018, 3}, 0x00010000, 4);
-        device_.Set({0x1018, 4}, 0x1234, 4);
-        device_.Set({0x13FE, 0}, 0, 1);
-        device_.Set({0x1010, 1}, 1, 4);
-        for (const DcfSignatureCheck& check : plan_.checks) {
-            device_.Set({check.entry.index, check.entry.sub}, 0, 2);
-            for (const CoveredValue& covered : CoveredValues(check)) {
-                const simulated_device::Entry entry{covered.entry.index, covered.entry.sub};
-                device_.Set(entry, covered.fixed ? static_cast<std::uint32_t>(*covered.value) : 0,
-                            covered.width);
-                if (entry.first < 0x1300 || entry.first > 0x13FF) {
-                    device_.safetyParameters.insert(entry);
-                }
-            }
-        }
-        device_.Store();
-    }
-
-    /// The factory device configured as the file says, the way a master would have done it.
-    void HoldingTheFile() {
-        Factory();
-        for (const PlannedWrite& write : plan_.writes) {
-            device_.Set({write.entry.index, write.entry.sub}, write.value, write.size);
-        }
-    }
+    void Factory() { AsFromTheFactory(device_, plan_); }
+    void HoldingTheFile() { HoldingThePlan(device_, plan_); }
 
     DeviceReadBack Read() {
         return ReadDevice(*node_, document_, plan_.checks, SensorProfile(), kEnglish);

@@ -8,7 +8,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 QString VirtualCanInterface() {
     static const QString interface = [] {
@@ -25,8 +25,7 @@ VirtualBusDevice::VirtualBusDevice(simulated_device::SafetyDevice& device) : dev
     QString why;
     bus_.reset(QCanBus::instance()->createDevice("virtualcan", VirtualCanInterface(), &why));
     if (!bus_) {
-        ADD_FAILURE() << "no virtual CAN bus: " << why.toStdString();
-        return;
+        throw std::runtime_error("no virtual CAN bus: " + why.toStdString());
     }
     connect(bus_.get(), &QCanBusDevice::framesReceived, this, &VirtualBusDevice::Answer);
     bus_->connectDevice();
@@ -38,7 +37,9 @@ VirtualBusDevice::VirtualBusDevice(simulated_device::SafetyDevice& device) : dev
         QTimer::singleShot(100, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    EXPECT_EQ(bus_->state(), QCanBusDevice::ConnectedState) << "the virtual bus did not connect";
+    if (bus_->state() != QCanBusDevice::ConnectedState) {
+        throw std::runtime_error("the virtual CAN bus did not connect");
+    }
 }
 
 VirtualBusDevice::~VirtualBusDevice() = default;

@@ -18,7 +18,7 @@ QString VirtualCanInterface();
 
 class VirtualBusDevice : public QObject {
 public:
-    /// Connects the device to the virtual bus; the test fails where it cannot.
+    /// Connects the device to the virtual bus; raises std::runtime_error where it cannot.
     explicit VirtualBusDevice(simulated_device::SafetyDevice& device);
     ~VirtualBusDevice() override;
 
