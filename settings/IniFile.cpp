@@ -5,7 +5,9 @@
 #include "files/SafeFile.h"
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -199,20 +201,53 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
     return ParseInteger(ValueText(file.bytes, section, key)).value_or(defaultValue);
 }
 
+std::string IniFile::ReadText(std::string_view section, std::string_view key,
+                              std::string_view defaultValue) const {
+    const FileBytes file = ReadRegularFile(path_, kIniFileSizeLimit);
+    if (file.outcome != ReadOutcome::Read) {
+        return std::string(defaultValue);
+    }
+    const KeyPlace place = FindKey(file.bytes, section, key);
+    if (!place.keyFound) {
+        return std::string(defaultValue);
+    }
+    return file.bytes.substr(place.valueBegin, place.valueEnd - place.valueBegin);
+}
+
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
     const IniInteger one{section, key, value};
     WriteIntegers({&one, 1});
 }
 
 void IniFile::WriteIntegers(std::span<const IniInteger> values) {
+    std::vector<std::string> numbers;
+    for (const IniInteger& value : values) {
+        numbers.push_back(std::to_string(value.value));
+    }
+    std::vector<IniText> texts;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        texts.push_back({values[i].section, values[i].key, numbers[i]});
+    }
+    WriteTexts(texts);
+}
+
+void IniFile::WriteTexts(std::span<const IniText> values) {
+    for (const IniText& value : values) {
+        const bool breaks = value.value.find_first_of("\r\n") != std::string_view::npos;
+        const bool padded =
+            !value.value.empty() && (IsBlank(value.value.front()) || IsBlank(value.value.back()));
+        if (breaks || padded) {
+            throw std::invalid_argument("an INI value is one line without blanks around it");
+        }
+    }
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         const FileBytes file = ReadRegularFile(path_, kIniFileSizeLimit);
         if (file.outcome == ReadOutcome::Refused) {
             throw CannotWrite(path_);
         }
         std::string content = file.bytes;
-        for (const IniInteger& value : values) {
-            content = WithValue(content, value.section, value.key, std::to_string(value.value));
+        for (const IniText& value : values) {
+            content = WithValue(content, value.section, value.key, value.value);
         }
         // A larger file would be refused by the next read and by every later write: the settings
         // would be lost for good.
