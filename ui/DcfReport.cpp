@@ -108,6 +108,9 @@ QString Html(const DcfReportContent& content, const QString& checksum) {
         html += SignatureSection(content.checks[i], content.names[i], captions);
     }
     html += ConfigurationValidSection(content) + WritePlanSection(content);
+    if (const std::optional<RecordedReadBack>& readBack = content.circumstances.readBack) {
+        html += ReadBackSection(*readBack);
+    }
     if (!SignaturesRight(content.checks)) {
         return html + SignOffHtml(StateText(content));
     }

@@ -314,6 +314,7 @@ void DcfWindowFile::Open(const std::filesystem::path& path) {
     path_ = path;
     opened_.emplace(std::move(read.document));
     concise_.reset();
+    readBack_.reset();
     emit fileShown();
     CalculateCrc(window_.Fields());
     ShowResults(checks);
@@ -431,6 +432,7 @@ void DcfWindowFile::SaveReport(const std::filesystem::path& pdf) {
     const std::vector<DcfSignatureCheck> checks = Checks();
     RecordCircumstances circumstances;
     circumstances.concise = concise_;
+    circumstances.readBack = readBack_;
     WriteDcfReport(pdf, {path_, &*opened_, DcfNodeId(*opened_, std::nullopt), profile_, checks,
                          NamesOf(checks, TabNamesOf(window_)), circumstances});
 }
@@ -469,8 +471,10 @@ bool DcfWindowFile::Save() {
             WindowText(text).arg(PathText(path_), FileProblemText(problem)).toStdString());
     }
     opened_.emplace(signing.text.Joined(), EveryProfileInterest());
-    // A concise DCF saved before holds the file's former plan.
+    // A concise DCF saved before holds the file's former plan; a read-back compared the device
+    // with the former file.
     concise_.reset();
+    readBack_.reset();
     emit fileShown();
     Inform(&window_.DialogParent(),
            WindowText(ChecksRight(signing.text.Joined(), *profile_) ? Message::SavedAndChecked

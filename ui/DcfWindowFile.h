@@ -64,6 +64,10 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
+    /// The device was read back beside the open file: its record says what the device held, until
+    /// another file is opened.
+    void NoteReadBack(RecordedReadBack readBack) { readBack_ = std::move(readBack); }
+
 signals:
     /// A file is open now, or was saved: Path() names it, and the fields hold what it holds.
     void fileShown();
@@ -96,4 +100,6 @@ private:
     std::vector<const FieldRule*> replaced_;
     /// The concise DCF last saved of the open file as it stands, which its record names.
     std::optional<RecordedFile> concise_;
+    /// The device last read back beside the open file, which its record shows.
+    std::optional<RecordedReadBack> readBack_;
 };

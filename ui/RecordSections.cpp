@@ -228,6 +228,14 @@ QString SignatureSection(const DcfSignatureCheck& check, const QString& name,
     return html;
 }
 
+QString ReadBackSection(const RecordedReadBack& readBack) {
+    QString html = "<h3>" + Escaped(readBack.title) + "</h3><table cellpadding=\"2\">";
+    for (const QString& line : readBack.lines) {
+        html += HtmlRow({line});
+    }
+    return html + "</table>";
+}
+
 QString AssessorHtml(const std::optional<RecordedFile>& previous) {
     QString html =
         "<h3>" + Escaped(WindowText(Message::ReportOnTheDevice)) +

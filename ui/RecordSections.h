@@ -38,13 +38,21 @@ struct RecordedFile {
     QString checksum;
 };
 
+/// The device as it was read back over the CAN bus: "read back from node 5 over socketcan:can0
+/// at ...", then its identity and each value, equal or different.
+struct RecordedReadBack {
+    QString title;
+    QStringList lines;
+};
+
 /// What every record says besides what it records: when it was made, the record it replaces
-/// where the command line named one (else the assessor writes it in), and the concise DCF
-/// written of the file's plan, where one was.
+/// where the command line named one (else the assessor writes it in), the concise DCF written of
+/// the file's plan and the device read back, where they were.
 struct RecordCircumstances {
     QDateTime created = QDateTime::currentDateTime();
     std::optional<RecordedFile> previous;
     std::optional<RecordedFile> concise;
+    std::optional<RecordedReadBack> readBack;
 };
 
 /// The file by name and SHA-256; raises Exception when it cannot be read.
@@ -60,6 +68,9 @@ QString FileFactsRows(const std::filesystem::path& file, const DcfDocument& docu
 /// mappings entry by entry), then its stored and computed value and verdict, and why.
 QString SignatureSection(const DcfSignatureCheck& check, const QString& name,
                          const WindowCaptions& captions);
+
+/// The device read back: its title, then a line for the identity and each value.
+QString ReadBackSection(const RecordedReadBack& readBack);
 
 /// What the assessor fills in by hand: the device's serial number and firmware, the reason for
 /// the change, the record it replaces, and the safety functions tested.

@@ -2,9 +2,12 @@
 
 #include "DcfFileBox.h"
 #include "DcfNetworkView.h"
+#include "DcfWindowDevice.h"
 #include "DcfWindowFile.h"
+#include "DeviceBusBox.h"
 #include "Form1Controls.h"
 #include "Form1Description.h"
+#include "PageSwitchKey.h"
 #include "QtText.h"
 #include "WindowTexts.h"
 #include "dcf/DcfFile.h"
@@ -57,12 +60,6 @@ private:
     const QFont saved_;
 };
 
-/// Ctrl+Tab or Ctrl+Shift+Tab: the next or the previous page, in a ring.
-bool IsPageSwitchKey(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
-           key.modifiers().testFlag(Qt::ControlModifier);
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
@@ -83,6 +80,8 @@ TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     setTabOrders();
     createFileBox();
     bindEvents();
+    // After the fields' events: its interface is no field of the calculation, nor of the file.
+    createBusBox();
     ReportingExceptions([this] { FormCreate(this); });
 }
 
@@ -294,6 +293,18 @@ void TForm1::ShowOwnTexts() {
     Button1->setToolTip(WindowText(Message::CalculateToolTip));
     BitBtn1->setToolTip(WindowText(Message::PrintToolTip));
     ConfigurationFileBox->ShowTexts();
+    DeviceBus->ShowTexts();
+}
+
+void TForm1::createBusBox() {
+    ConfiguredDevice = new DcfWindowDevice(this, *fileWindow_, *ConfigurationFile, SettingsPath);
+    DeviceBus = new DeviceBusBox(TabSheet5, SettingsPath);
+    connect(DeviceBus, &DeviceBusBox::readRequested, this, [this] {
+        ReportingExceptions([this] { ConfiguredDevice->Read(DeviceBus->Choice()); });
+    });
+    connect(DeviceBus, &DeviceBusBox::writeRequested, this, [this] {
+        ReportingExceptions([this] { ConfiguredDevice->Write(DeviceBus->Choice()); });
+    });
 }
 
 void TForm1::createFileBox() {

@@ -10,7 +10,9 @@
 // Unit1Controls.cpp the building of the controls, Form1Lifecycle.cpp the start and the close.
 
 class DcfFileBox;
+class DcfWindowDevice;
 class DcfWindowFile;
+class DeviceBusBox;
 class Form1Controls;
 class PrinterSetupDialog;
 class QComboBox;
@@ -48,6 +50,10 @@ public:
     DcfWindowFile* ConfigurationFile = nullptr;
     /// Which configuration file is open, with buttons to open one and save into it.
     DcfFileBox* ConfigurationFileBox = nullptr;
+    /// The device the open file describes, read back and written over the CAN bus.
+    DcfWindowDevice* ConfiguredDevice = nullptr;
+    /// The CAN bus to reach it, with buttons to read it back and write it.
+    DeviceBusBox* DeviceBus = nullptr;
 
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender, TCloseAction& Action);
@@ -85,6 +91,7 @@ private:
     void setTabOrders();
     void bindEvents();
     void createFileBox();
+    void createBusBox();
     void showResultArea(bool visible);
     /// Top-left of the outer frame as it stands when the window is not minimised.
     QPoint restoredFramePosition() const;

@@ -3,6 +3,7 @@
 
 #include "ui/DcfWindowFile.h"
 
+#include "ModalAnswers.h"
 #include "WindowFixture.h"
 #include "common/Exception.h"
 #include "dcf/DcfCheck.h"
@@ -38,70 +39,6 @@
 
 namespace {
 
-/// The results table, a line a row, its cells between " | ".
-QString TableText(const QTableWidget& table) {
-    QStringList rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table.columnCount(); ++column) {
-            cells << table.item(row, column)->text();
-        }
-        rows << cells.join(" | ");
-    }
-    return rows.join('\n');
-}
-
-/// Answers the modal dialogs that come up, one handler each, in order; the texts of the message
-/// boxes they met are kept.
-class ModalAnswers {
-public:
-    using Handler = std::function<void(QWidget*)>;
-
-    explicit ModalAnswers(std::deque<Handler> handlers) : handlers_(std::move(handlers)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
-        timer_.start(10);
-    }
-
-    bool AllAnswered() const { return handlers_.empty(); }
-    QStringList texts;
-
-private:
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == last_ || handlers_.empty()) {
-            return;
-        }
-        last_ = modal;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            texts << box->text();
-        } else if (auto* results = qobject_cast<DcfResultsDialog*>(modal)) {
-            texts << TableText(results->Table());
-        }
-        Handler handler = std::move(handlers_.front());
-        handlers_.pop_front();
-        handler(modal);
-    }
-
-    std::deque<Handler> handlers_;
-    QTimer timer_;
-    /// Cleared when that box is gone: the next box may be made at the same address.
-    QPointer<QWidget> last_;
-};
-
-/// Closes a box with its OK, or a dialog as its Close button does.
-void Dismiss(QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (box != nullptr && box->button(QMessageBox::Ok) != nullptr) {
-        box->button(QMessageBox::Ok)->click();
-    } else {
-        qobject_cast<QDialog*>(modal)->reject();
-    }
-}
-
-ModalAnswers::Handler Press(QMessageBox::StandardButton button) {
-    return [button](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(button)->click(); };
-}
-
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -118,13 +55,7 @@ protected:
     /// Runs action, answering its dialogs; returns the texts of the message boxes.
     QStringList Answering(std::deque<ModalAnswers::Handler> handlers,
                           const std::function<void()>& action) {
-        const ModalAnswers answers(std::move(handlers));
-        action();
-        EXPECT_TRUE(QTest::qWaitFor([&answers] { return answers.AllAnswered(); }));
-        // The window is active again once the last box has gone, as on a desktop.
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return answers.texts;
+        return ::Answering(*window, std::move(handlers), action);
     }
 
     void ExpectFileShown() {

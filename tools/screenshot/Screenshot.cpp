@@ -67,7 +67,8 @@ void PhotographResults(TForm1& window, const std::filesystem::path& file, const 
 /// The records of a right file, of one whose signatures are not all right, and of a network, as
 /// record-valid.pdf, record-not-valid.pdf and record-network.pdf.
 void WriteRecords(const QString& folder, const std::array<std::filesystem::path, 3>& operands) {
-    const RecordCircumstances fixed{QDateTime(QDate(2026, 12, 18), QTime(9, 30), Qt::UTC), {}, {}};
+    const RecordCircumstances fixed{
+        QDateTime(QDate(2026, 12, 18), QTime(9, 30), Qt::UTC), {}, {}, {}};
     const char* names[] = {"record-not-valid", "record-valid", "record-network"};
     for (std::size_t i = 0; i < operands.size(); ++i) {
         WriteDcfRecordOf(std::span(&operands[i], 1),
