@@ -173,7 +173,7 @@ int Write(NodeAccess& node, const BusRequest& request, const DcfDocument& docume
         const std::optional<SdoFailure> refused = StoreConfiguration(node);
         Print(refused ? Say(Message::StoreRefused, language, {SdoFailureText(*refused, language)})
                       : Say(Message::StoreDone, language));
-        holds = holds && !refused;
+        holds = !refused && ReadBack(node, request, document, plan, profile, language).HoldsFile();
     }
     if (request.reset) {
         const bool started = ResetNode(node);

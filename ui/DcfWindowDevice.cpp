@@ -121,7 +121,20 @@ DcfWindowDevice::DcfWindowDevice(QObject* parent, ConfigurationWindow& window, D
                                  std::filesystem::path settingsPath)
     : QObject(parent), window_(window), file_(file), settingsPath_(std::move(settingsPath)) {}
 
+/// Busy() while it lives.
+class DcfWindowDevice::BusyWhile {
+public:
+    explicit BusyWhile(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyWhile() { busy_ = false; }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    bool& busy_;
+};
+
 void DcfWindowDevice::Read(const BusSettings& bus) {
+    const BusyWhile busy(busy_);
     Prepare(bus);
     DeviceSession session(file_.Path(), bus);
     const RecordedReadBack recorded = session.Recorded(session.Read());
@@ -130,7 +143,11 @@ void DcfWindowDevice::Read(const BusSettings& bus) {
 }
 
 void DcfWindowDevice::Write(const BusSettings& bus) {
+    const BusyWhile busy(busy_);
     Prepare(bus);
+    if (file_.HasUnsavedEdits()) {
+        throw Exception(WindowText(Message::BusUnsavedEdits).toStdString());
+    }
     DeviceSession session(file_.Path(), bus);
     const Language language = WindowLanguage();
     const DeviceReadBack before = session.Read();
@@ -163,12 +180,17 @@ void DcfWindowDevice::Write(const BusSettings& bus) {
         return;
     }
     if (Asked(parent, WindowText(Message::AskStore))) {
-        const std::optional<SdoFailure> refused = StoreConfiguration(session.Access());
-        QMessageBox::information(
-            parent, WindowText(Message::BusBoxTitle),
-            QString::fromStdString(
-                refused ? Say(Message::StoreRefused, language, {SdoFailureText(*refused, language)})
-                        : Say(Message::StoreDone, language)));
+        std::optional<SdoFailure> refused;
+        {
+            const BusyCursor busy;
+            refused = StoreConfiguration(session.Access());
+        }
+        RecordedReadBack stored = session.Recorded(session.Read());
+        stored.lines.prepend(QString::fromStdString(
+            refused ? Say(Message::StoreRefused, language, {SdoFailureText(*refused, language)})
+                    : Say(Message::StoreDone, language)));
+        file_.NoteReadBack(stored);
+        ShowLines(parent, stored.title, stored.lines);
     }
     if (Asked(parent, WindowText(Message::AskReset).arg(session.Node()))) {
         bool started = false;

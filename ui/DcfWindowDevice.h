@@ -25,11 +25,16 @@ public:
 
     /// Reads the device back, names the node, its identity and each change and asks; writes the
     /// plan, shows what the device holds, then offers to store it and to restart the node. Raises
-    /// Exception as Read does, and where the device is not the file's or the file has no plan;
-    /// nothing is written then.
+    /// Exception as Read does, and where the fields hold unsaved edits, the device is not the
+    /// file's or the file has no plan; nothing is written then.
     void Write(const BusSettings& bus);
 
+    /// A read or write is talking to the device: the window waits for it before it closes.
+    bool Busy() const { return busy_; }
+
 private:
+    class BusyWhile;
+
     /// Raises Exception where no file is open or the interface is not one; keeps the bus in the
     /// settings file.
     void Prepare(const BusSettings& bus);
@@ -37,4 +42,5 @@ private:
     ConfigurationWindow& window_;
     DcfWindowFile& file_;
     std::filesystem::path settingsPath_;
+    bool busy_ = false;
 };

@@ -165,6 +165,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A device half written is worse than a window that closes a moment later.
+    if (ConfiguredDevice->Busy()) {
+        event->ignore();
+        return;
+    }
     // Unsaved edits of an open configuration file are saved or given up first; a cancel keeps the
     // window, and the settings are not written either.
     bool mayLeave = false;

@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace {
@@ -41,43 +43,115 @@ protected:
     static QString File() { return KVX_TEST_DATA_DIR "/kvx-node5.dcf"; }
 };
 
-TEST_F(BusCommand, ReadEqualIs0_DifferentIs1) {
-    HoldingTheFile();
-    const Outcome equal = Run({"--read", File()});
-    EXPECT_EQ(equal.status, 0) << equal.out << equal.err;
-    EXPECT_THAT(equal.out, testing::HasSubstr("0x000004A7"));
-    EXPECT_THAT(equal.out, testing::HasSubstr("virtualcan:" + VirtualCanInterface().toStdString()));
-    EXPECT_EQ(device_.writesTaken, 0) << "a read writes nothing";
+/// A device as a case sets it up, from the file's plan.
+using DeviceSetUp = std::function<void(simulated_device::SafetyDevice&, const DcfFilePlan&)>;
 
-    device_.Set({0x6101, 4}, device_.Value({0x6101, 4}) ^ 1, 2);
-    const Outcome different = Run({"--read", File()});
-    EXPECT_EQ(different.status, 1) << different.out << different.err;
+/// The first write of the plan to the entry.
+std::size_t FirstWriteTo(const DcfFilePlan& plan, ObjectEntry entry) {
+    return static_cast<std::size_t>(std::ranges::find(plan.writes, entry, &PlannedWrite::entry) -
+                                    plan.writes.begin());
 }
 
-TEST_F(BusCommand, WriteWithoutYes_WritesNothing) {
-    Factory();
-    const Outcome outcome = Run({"--write", File()});
-    EXPECT_EQ(outcome.status, 2) << outcome.out;
-    EXPECT_THAT(outcome.err, testing::HasSubstr("--yes"));
-    EXPECT_EQ(device_.writesTaken, 0);
-}
-
-TEST_F(BusCommand, WriteYesStoreReset_TheDeviceHoldsTheFileAfterARestart) {
-    Factory();
-    const Outcome outcome = Run({"--write", File(), "--yes", "--store", "--reset"});
-    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-    EXPECT_EQ(device_.writesTaken, static_cast<int>(plan_.writes.size()) + 1) << "plan and store";
-    const DeviceReadBack readBack = Read();
-    EXPECT_TRUE(readBack.HoldsFile()) << Joined(ReadBackLines(readBack, kEnglish));
-}
-
-TEST_F(BusCommand, WrongIdentity_NothingWritten) {
-    Factory();
-    device_.Set({0x1018, 1}, 0x99, 4);
-    const Outcome outcome = Run({"--write", File(), "--yes"});
-    EXPECT_EQ(outcome.status, 1) << outcome.out;
-    EXPECT_THAT(outcome.err, testing::HasSubstr("0x00000099"));
-    EXPECT_EQ(device_.writesTaken, 0);
+TEST_F(BusCommand, EachCaseOfTheDeviceOnTheBus_ItsExitStatusAndWhatWasWritten) {
+    // The fixture's own device stays silent: each case has a device of its own at node 5.
+    device_.silent = true;
+    const ObjectEntry refused{0x1302, 2};
+    const struct {
+        const char* name;
+        DeviceSetUp setUp;
+        QStringList arguments;
+        int status;
+        /// Writes the device took; -1 for the plan's writes up to the refused entry.
+        int writes;
+        std::string says;
+    } cases[] = {
+        {"read, the device holds the file", HoldingThePlan, {"--read", File()}, 0, 0, "1301sub2: "},
+        {"read, a value differs",
+         [](auto& device, const auto& plan) {
+             HoldingThePlan(device, plan);
+             device.Set({0x1301, 2}, 0x77, 2);
+         },
+         {"--read", File()},
+         1,
+         0,
+         "0x0077"},
+        {"read, the device refuses an entry",
+         [](auto& device, const auto& plan) {
+             HoldingThePlan(device, plan);
+             device.server.refusals[{0x1301, 3}] = 0x06020000;
+         },
+         {"--read", File()},
+         1,
+         0,
+         "(0x06020000)"},
+        {"write into the factory's device",
+         AsFromTheFactory,
+         {"--write", File(), "--yes"},
+         0,
+         static_cast<int>(plan_.writes.size()),
+         "1301sub1: 0x00 → 0x01"},
+        {"write into a device in OPERATIONAL, put into PRE-OPERATIONAL first",
+         [](auto& device, const auto& plan) {
+             AsFromTheFactory(device, plan);
+             device.EnterOperational();
+         },
+         {"--write", File(), "--yes"},
+         0,
+         static_cast<int>(plan_.writes.size()),
+         ""},
+        {"write refused midway",
+         [refused](auto& device, const auto& plan) {
+             AsFromTheFactory(device, plan);
+             device.server.refusals[{refused.index, refused.sub}] = 0x06090030;
+         },
+         {"--write", File(), "--yes"},
+         1,
+         -1,
+         "(1302sub2)"},
+        {"write without --yes", AsFromTheFactory, {"--write", File()}, 2, 0, "--yes"},
+        {"write into another product",
+         [](auto& device, const auto& plan) {
+             AsFromTheFactory(device, plan);
+             device.Set({0x1018, 2}, 0x407, 4);
+         },
+         {"--write", File(), "--yes"},
+         1,
+         0,
+         "0x00000407"},
+        {"no answer",
+         [](auto& device, const auto& plan) {
+             AsFromTheFactory(device, plan);
+             device.silent = true;
+         },
+         {"--read", File()},
+         2,
+         0,
+         ""},
+        {"write, store and restart",
+         AsFromTheFactory,
+         {"--write", File(), "--yes", "--store", "--reset"},
+         0,
+         static_cast<int>(plan_.writes.size()) + 1,
+         ""},
+        {"write and restart without storing: the writes are gone",
+         AsFromTheFactory,
+         {"--write", File(), "--yes", "--reset"},
+         1,
+         static_cast<int>(plan_.writes.size()),
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulated_device::SafetyDevice device(kNode);
+        c.setUp(device, plan_);
+        const VirtualBusDevice onBus(device);
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
+        const int writes =
+            c.writes >= 0 ? c.writes : static_cast<int>(FirstWriteTo(plan_, refused));
+        EXPECT_EQ(device.writesTaken, writes);
+        EXPECT_THAT(outcome.out + outcome.err, testing::HasSubstr(c.says));
+    }
 }
 
 TEST_F(BusCommand, UsageFileAndBusErrorsAre2) {

@@ -26,6 +26,13 @@ TEST_F(DeviceOnBus, ReadEqual_TheDeviceHoldsTheFile) {
                 testing::HasSubstr("The device holds the file's configuration."));
 }
 
+TEST_F(DeviceOnBus, ReadEqual_AlsoFromADeviceThatAnswersInSegments) {
+    HoldingTheFile();
+    device_.server.segmentedUploads = true;
+    const DeviceReadBack readBack = Read();
+    EXPECT_TRUE(readBack.HoldsFile()) << Joined(ReadBackLines(readBack, kEnglish));
+}
+
 TEST_F(DeviceOnBus, ReadDifferent_BothValuesAndTheSignatureTheDeviceWillRefuse) {
     HoldingTheFile();
     device_.Set({0x1301, 2}, 0x77, 2);

@@ -46,6 +46,8 @@ public:
     std::map<Entry, std::uint32_t> refusals;
     /// false: uploads leave the size out (expedited for four bytes, segmented otherwise).
     bool indicateUploadSize = true;
+    /// true: every upload is segmented, even of four bytes or fewer, as a server may choose.
+    bool segmentedUploads = false;
     /// Every abort the client sent.
     std::vector<HeardAbort> heardAborts;
     /// Asked before a download stores its data: the abort code that refuses it, or 0. A device's
@@ -134,7 +136,7 @@ private:
         offset_ = 0;
         toggle_ = 0;
         const std::size_t size = bytes_.size();
-        if (size >= 1 && size <= 4 && (indicateUploadSize || size == 4)) {
+        if (!segmentedUploads && size >= 1 && size <= 4 && (indicateUploadSize || size == 4)) {
             // Expedited: e = 1, and s = 1 with n the empty bytes where the size is given.
             const int n = static_cast<int>(4 - size);
             Frame frame = WithEntry(Response(static_cast<std::uint8_t>(

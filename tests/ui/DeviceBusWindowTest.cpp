@@ -87,7 +87,8 @@ TEST_F(DeviceBusWindowTest, Write_NamesEachChange_WritesOnlyOnceConfirmed_ThenSt
     EXPECT_TRUE(written[1].startsWith("The device took all 24 writes of the plan."))
         << written[1].toStdString();
     EXPECT_TRUE(written[1].endsWith("The device holds the file's configuration."));
-    EXPECT_EQ(written[3], "The device stored its parameters (1010h).");
+    EXPECT_TRUE(written[3].startsWith("The device stored its parameters (1010h).\nidentity"))
+        << written[3].toStdString();
     EXPECT_EQ(device.writesTaken, static_cast<int>(plan.writes.size()) + 1);
 }
 
@@ -110,6 +111,29 @@ TEST_F(DeviceBusWindowTest, Refusals_SaidInAnErrorBox_NothingWritten) {
     EXPECT_TRUE(other[0].contains("node 5 is not written: the device is not the file's"))
         << other[0].toStdString();
     EXPECT_EQ(device.writesTaken, 0);
+}
+
+TEST_F(DeviceBusWindowTest, FieldsEditedButNotSaved_NothingWritten) {
+    AsFromTheFactory(device, plan);
+    OpenFile();
+    window->SelectTab(0);
+    TypeInto(window->Edit2, "0x20");
+    window->SelectTab(4);
+    const QStringList refused = Click("BusWriteButton", {Dismiss});
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains("Save them first")) << refused[0].toStdString();
+    EXPECT_EQ(device.writesTaken, 0);
+}
+
+TEST_F(DeviceBusWindowTest, WhileTheDeviceIsRead_TheWindowDoesNotClose) {
+    AsFromTheFactory(device, plan);
+    OpenFile();
+    device.silent = true; // the read waits for the answer's timeout
+    bool closed = true;
+    QTimer::singleShot(50, window.get(), [this, &closed] { closed = window->close(); });
+    Click("BusReadButton", {Dismiss});
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(DeviceBusWindowTest, TypingTheInterface_IsNoEditOfTheFileOrTheFields) {
