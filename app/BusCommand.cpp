@@ -6,7 +6,7 @@
 #include "dcf/DcfFile.h"
 #include "dcf/DcfInteger.h"
 #include "i18n/ApplyLanguage.h"
-#include "platform/QtCanBus.h"
+#include "platform/CanBusAccess.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -187,8 +187,8 @@ int Run(const BusRequest& request, Language language) {
     const DcfDocument document = ReadFileOf(request, language);
     const DcfProfile& profile = *FittingProfile(document).profile;
     const DcfFilePlan plan = PlanFile(document, profile, request.node, language);
-    QtCanBus bus(request.bus, request.bitRate, language);
-    NodeAccess node(bus, *NodeId::Of(request.node));
+    const std::unique_ptr<CanBus> bus = OpenCanBus(request.bus, request.bitRate, language);
+    NodeAccess node(*bus, *NodeId::Of(request.node));
     if (request.action == BusAction::Write) {
         return Write(node, request, document, plan, profile, language);
     }

@@ -2,8 +2,8 @@
 // answering in the same process: what a commissioning costs besides the device's own time. Each
 // transfer waits for its answer, never for a fixed time, so these are SDO round trips.
 
+#include "canbus/QtCanBus.h"
 #include "commissioning/DeviceWrite.h"
-#include "platform/QtCanBus.h"
 #include "support/SimulatedSensor.h"
 #include "support/VirtualBusDevice.h"
 

@@ -4,9 +4,24 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <string_view>
 
-// A CAN bus as the CANopen services see it: frames go out, frames come in. The toolkit's adapter
-// (platform/QtCanBus.h) puts a real interface behind it; the services above know no toolkit.
+// A CAN bus as the CANopen services see it: frames go out, frames come in; and the bus as the user
+// names it. The CAN bus module (canbus/) puts a real interface behind it; the services above know
+// no toolkit.
+
+/// A bus as the user names it: "socketcan:can0", "virtualcan:tcp://localhost:35468/can0".
+struct CanBusAddress {
+    std::string plugin;
+    std::string interface;
+
+    /// "plugin:interface" again.
+    std::string Text() const { return plugin + ":" + interface; }
+};
+
+/// The plugin before the first colon, the interface after it; nothing where either is empty.
+std::optional<CanBusAddress> ParseCanBusAddress(std::string_view text);
 
 class CanBus {
 public:

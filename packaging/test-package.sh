@@ -106,6 +106,9 @@ fi
 print_module=$(dpkg-deb -c "${deb[kvx-crc]}" |
     grep -oE '\./usr/lib/([^/ ]+/)?kvx-crc/plugins/kvx-crc-print\.so$' | cut -c2-) ||
     fail "kvx-crc holds no print module kvx-crc-print.so"
+canbus_module=$(dpkg-deb -c "${deb[kvx-crc]}" |
+    grep -oE '\./usr/lib/([^/ ]+/)?kvx-crc/plugins/kvx-crc-canbus\.so$' | cut -c2-) ||
+    fail "kvx-crc holds no CAN bus module kvx-crc-canbus.so"
 
 # The dependencies: dpkg-shlibdeps' libraries plus what the linker cannot see, and no Qt for the
 # command line.
@@ -116,7 +119,7 @@ if grep -qi qt <<<"$depends"; then
     fail "kvx-crc-cli depends on Qt: $depends"
 fi
 depends=$(depends_of kvx-crc)
-for needed in libqt6widgets6 libqt6printsupport6 fonts-liberation; do
+for needed in libqt6widgets6 libqt6printsupport6 libqt6serialbus6 fonts-liberation; do
     grep -qwF -- "$needed" <<<"$depends" || fail "kvx-crc's Depends lacks $needed: $depends"
 done
 if grep -qwF qt6-qpa-plugins <<<"$depends"; then
@@ -134,6 +137,7 @@ apt_get install -y -qq --no-install-recommends "${deb[@]}" >"$work/apt.log" 2>&1
 # Control-flow protection is left out: Debian 12's own C start files carry no IBT/SHSTK marks, so
 # no program linked there has them (/usr/bin/ls neither).
 hardening-check --nocfprotection /usr/bin/kvx-crc /usr/bin/kvx-crc-cli "$print_module" \
+    "$canbus_module" \
     >"$work/hardening.log" 2>&1 ||
     { cat "$work/hardening.log" >&2; fail "the installed programs lack some hardening"; }
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
@@ -143,6 +147,15 @@ desktop-file-validate /usr/share/applications/kvx-crc.desktop ||
 
 signature=$(/usr/bin/kvx-crc-cli srdo1)
 [ "$signature" = "0x0201 513" ] || fail "kvx-crc-cli srdo1 printed '$signature'"
+
+# The installed program loads its CAN bus module from its plug-in folder, and the module finds
+# Qt's CAN plugins: a plugin that is not there is answered with the list of those that are.
+printf '[DeviceInfo]\nVendorNumber=0x4A7\n' >"$work/device.dcf"
+if bus_answer=$(/usr/bin/kvx-crc --bus nosuch:can0 --node 5 --read "$work/device.dcf" 2>&1); then
+    fail "kvx-crc --bus with no such plugin succeeded: $bus_answer"
+fi
+grep -qw virtualcan <<<"$bus_answer" ||
+    fail "the installed CAN bus module names no virtualcan plugin: $bus_answer"
 
 # Slim systems tell dpkg to leave manual pages out; there the package contents above must do.
 if ! grep -qsE '^path-exclude[= ]/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then

@@ -1,9 +1,6 @@
 #include "PrinterSetupDialog.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QPluginLoader>
-#include <QStringList>
+#include "ProgramModule.h"
 
 namespace {
 
@@ -14,20 +11,13 @@ const PrintModule& LoadedPrintModule() {
     if (module != nullptr) {
         return *module;
     }
-    const QDir program(QCoreApplication::applicationDirPath());
-    QStringList errors;
-    for (const QString& path :
-         {program.filePath(QStringLiteral(KVX_PRINT_MODULE_FROM_PROGRAM "/" KVX_PRINT_MODULE_FILE)),
-          program.filePath(QStringLiteral(KVX_PRINT_MODULE_FILE))}) {
-        // Qt keeps a plug-in loaded once it is: the loader may go.
-        QPluginLoader loader(path);
-        module = qobject_cast<PrintModule*>(loader.instance());
-        if (module != nullptr) {
-            return *module;
-        }
-        errors << loader.errorString();
+    QString errors;
+    module = qobject_cast<PrintModule*>(
+        LoadProgramModule(QStringLiteral(KVX_PRINT_MODULE_FILE), errors));
+    if (module == nullptr) {
+        throw EPrinter("Das Druckmodul lässt sich nicht laden: " + errors.toStdString());
     }
-    throw EPrinter("Das Druckmodul lässt sich nicht laden: " + errors.join("; ").toStdString());
+    return *module;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "WindowTexts.h"
 #include "commissioning/DeviceReport.h"
 #include "common/Exception.h"
-#include "platform/QtCanBus.h"
+#include "platform/CanBusAccess.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -68,9 +68,10 @@ public:
           profile_(*FittingProfile(read_.document).profile), node_(NodeOf(read_.document)),
           plan_(PlanFile(read_.document, profile_, node_, WindowLanguage())),
           address_{bus.plugin, bus.interface},
-          bus_(address_, bus.bitRate == kBitRateAsSet ? std::nullopt : std::optional(bus.bitRate),
-               WindowLanguage()),
-          access_(bus_, *NodeId::Of(node_)) {}
+          bus_(OpenCanBus(address_,
+                          bus.bitRate == kBitRateAsSet ? std::nullopt : std::optional(bus.bitRate),
+                          WindowLanguage())),
+          access_(*bus_, *NodeId::Of(node_)) {}
 
     int Node() const { return node_; }
     const DcfFilePlan& Plan() const { return plan_; }
@@ -111,7 +112,7 @@ private:
     int node_;
     DcfFilePlan plan_;
     CanBusAddress address_;
-    QtCanBus bus_;
+    std::unique_ptr<CanBus> bus_;
     NodeAccess access_;
 };
 

@@ -2,8 +2,9 @@
 
 #include "PageSwitchKey.h"
 #include "WindowTexts.h"
+#include "common/Exception.h"
+#include "platform/CanBusAccess.h"
 
-#include <QCanBus>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -21,16 +22,26 @@ constexpr std::array<int, 4> kBitRates{125000, 250000, 500000, 1000000};
 } // namespace
 
 DeviceBusBox::DeviceBusBox(QWidget* parent, std::filesystem::path settingsPath)
-    : QGroupBox(parent), plugin_(new QComboBox(this)), interface_(new QLineEdit(this)),
-      bitRate_(new QComboBox(this)), read_(new QPushButton(this)), write_(new QPushButton(this)),
-      settingsPath_(std::move(settingsPath)) {
+    : QGroupBox(parent), settingsPath_(std::move(settingsPath)) {
     setObjectName("DeviceBusBox");
+    setGeometry(kPlace);
+    ShowTexts();
+}
+
+void DeviceBusBox::Build() {
+    if (plugin_ != nullptr) {
+        return;
+    }
+    plugin_ = new QComboBox(this);
+    interface_ = new QLineEdit(this);
+    bitRate_ = new QComboBox(this);
+    read_ = new QPushButton(this);
+    write_ = new QPushButton(this);
     plugin_->setObjectName("BusPlugin");
     interface_->setObjectName("BusInterface");
     bitRate_->setObjectName("BusBitRate");
     read_->setObjectName("BusReadButton");
     write_->setObjectName("BusWriteButton");
-    setGeometry(kPlace);
     plugin_->setGeometry(12, 20, 80, 22);
     interface_->setGeometry(96, 20, 56, 22);
     bitRate_->setGeometry(156, 20, 112, 22);
@@ -46,16 +57,23 @@ DeviceBusBox::DeviceBusBox(QWidget* parent, std::filesystem::path settingsPath)
     }
     connect(read_, &QPushButton::clicked, this, &DeviceBusBox::readRequested);
     connect(write_, &QPushButton::clicked, this, &DeviceBusBox::writeRequested);
-    ShowChoice(BusSettings{});
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{plugin_, interface_, bitRate_, read_, write_}) {
+        control->show();
+    }
+    ListPlugins();
+    ShowChoice(ReadBusSettings(settingsPath_));
     ShowTexts();
 }
 
-BusSettings DeviceBusBox::Choice() const {
+BusSettings DeviceBusBox::Choice() {
+    Build();
     return {plugin_->currentText().toStdString(), interface_->text().toStdString(),
             bitRate_->currentData().toInt()};
 }
 
 void DeviceBusBox::ShowChoice(const BusSettings& bus) {
+    Build();
     const QString plugin = QString::fromStdString(bus.plugin);
     if (plugin_->findText(plugin) < 0) {
         plugin_->addItem(plugin);
@@ -68,6 +86,9 @@ void DeviceBusBox::ShowChoice(const BusSettings& bus) {
 
 void DeviceBusBox::ShowTexts() {
     setTitle(WindowText(Message::BusBoxTitle));
+    if (plugin_ == nullptr) {
+        return;
+    }
     plugin_->setToolTip(WindowText(Message::BusPluginToolTip));
     interface_->setToolTip(WindowText(Message::BusInterfaceToolTip));
     bitRate_->setToolTip(WindowText(Message::BusBitRateToolTip));
@@ -98,19 +119,19 @@ bool DeviceBusBox::eventFilter(QObject* watched, QEvent* event) {
 
 void DeviceBusBox::showEvent(QShowEvent* event) {
     QGroupBox::showEvent(event);
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        ListPlugins();
-        ShowChoice(ReadBusSettings(settingsPath_));
-    }
+    Build();
 }
 
 void DeviceBusBox::ListPlugins() {
     const QString chosen = plugin_->currentText();
-    for (const QString& plugin : QCanBus::instance()->plugins()) {
-        if (plugin_->findText(plugin) < 0) {
-            plugin_->addItem(plugin);
+    try {
+        for (const std::string& plugin : CanBusPlugins(WindowLanguage())) {
+            if (plugin_->findText(QString::fromStdString(plugin)) < 0) {
+                plugin_->addItem(QString::fromStdString(plugin));
+            }
         }
+    } catch (const Exception&) {
+        // Without the module the list keeps the plugin chosen; reading the device says why not.
     }
     plugin_->setCurrentText(chosen);
 }

@@ -17,11 +17,12 @@ class DeviceBusBox : public QGroupBox {
     Q_OBJECT
 
 public:
-    /// The bus last used is read from the settings file when the box is first shown.
+    /// The box alone: its controls, the platform's plugins and the bus last used (from the settings
+    /// file) come when it is first shown or asked, which costs a start that never shows the tab.
     DeviceBusBox(QWidget* parent, std::filesystem::path settingsPath);
 
     /// The bus as the controls choose it; its interface may be one the settings do not accept.
-    BusSettings Choice() const;
+    BusSettings Choice();
     void ShowChoice(const BusSettings& bus);
     /// The texts in the window's language.
     void ShowTexts();
@@ -34,18 +35,17 @@ protected:
     /// Ctrl+Tab and Ctrl+Shift+Tab turn the window's pages from the lists and the interface too,
     /// which would take them as input.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    /// Lists the platform's plugins and shows the bus last used once the box is first shown:
-    /// looking for them costs a start that never shows the tab.
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// Makes the controls, lists the platform's plugins and shows the bus last used; once.
+    void Build();
     void ListPlugins();
 
-    QComboBox* plugin_;
-    QLineEdit* interface_;
-    QComboBox* bitRate_;
-    QPushButton* read_;
-    QPushButton* write_;
     std::filesystem::path settingsPath_;
-    bool shownBefore_ = false;
+    QComboBox* plugin_ = nullptr;
+    QLineEdit* interface_ = nullptr;
+    QComboBox* bitRate_ = nullptr;
+    QPushButton* read_ = nullptr;
+    QPushButton* write_ = nullptr;
 };

@@ -80,8 +80,11 @@ TForm1::TForm1(QWidget* Owner, std::filesystem::path settingsPath)
     setTabOrders();
     createFileBox();
     bindEvents();
-    // After the fields' events: its interface is no field of the calculation, nor of the file.
-    createBusBox();
+    {
+        // After the fields' events: its interface is no field of the calculation, nor of the file.
+        const ApplicationFontWhile windowFont(font());
+        createBusBox();
+    }
     ReportingExceptions([this] { FormCreate(this); });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "canbus/QtCanBus.h"
 #include "commissioning/DeviceReport.h"
 #include "dcf/DcfEntries.h"
 #include "dcf/DcfFixture.h"
-#include "platform/QtCanBus.h"
 #include "support/SimulatedSensor.h"
 #include "support/VirtualBusDevice.h"
 

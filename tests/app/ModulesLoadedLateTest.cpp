@@ -1,9 +1,12 @@
 // The window starts without Qt's print support, which comes with the print module on the first
-// print. This program links nothing of printing itself, so what the process has loaded tells.
+// print, and without Qt's CAN bus support and its network library, which come with the CAN bus
+// module when the bus is first needed. This program links neither itself, so what the process has
+// loaded tells.
 
 #include "platform/PrinterSetupDialog.h"
 #include "ui/WindowFixture.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <cstddef>
 #include <link.h>
@@ -46,6 +49,23 @@ TEST_F(PrintModuleTest, LoadedOnTheFirstPrintOnly) {
     ASSERT_EQ(dialogRuns, 1);
     EXPECT_TRUE(Loaded("kvx-crc-print"));
     EXPECT_TRUE(Loaded("libQt6PrintSupport"));
+}
+
+class CanBusModuleTest : public WindowTest {};
+
+TEST_F(CanBusModuleTest, LoadedWhenTheBusIsFirstShown) {
+    ASSERT_TRUE(Loaded("libQt6Widgets"));
+    EXPECT_FALSE(Loaded("libQt6SerialBus"));
+    EXPECT_FALSE(Loaded("libQt6Network"));
+    EXPECT_FALSE(Loaded("kvx-crc-canbus"));
+
+    window->SelectTab(4); // the bus box lists the platform's CAN plugins when first shown
+    QApplication::processEvents();
+    EXPECT_TRUE(Loaded("kvx-crc-canbus"));
+    EXPECT_TRUE(Loaded("libQt6SerialBus"));
+    auto* plugins = window->findChild<QComboBox*>("BusPlugin");
+    ASSERT_NE(plugins, nullptr);
+    EXPECT_GE(plugins->findText("virtualcan"), 0);
 }
 
 } // namespace

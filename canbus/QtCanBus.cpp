@@ -43,14 +43,6 @@ std::optional<CanFrame> ClassicFrame(const QCanBusFrame& frame) {
 
 } // namespace
 
-std::optional<CanBusAddress> ParseCanBusAddress(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
-        return std::nullopt;
-    }
-    return CanBusAddress{std::string(text.substr(0, colon)), std::string(text.substr(colon + 1))};
-}
-
 QtCanBus::QtCanBus(const CanBusAddress& address, std::optional<int> bitRate, Language language)
     : address_(address), language_(language) {
     if (!QCanBus::instance()->plugins().contains(Q(address.plugin))) {

@@ -6,26 +6,13 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 
 class QCanBusDevice;
 
 // A CAN interface through Qt's CAN bus plugins (socketcan, peakcan, virtualcan and the others the
-// platform has), as the CANopen services use it. Waiting for a frame runs a local event loop that
-// takes no user input, so that a window stays drawn and a virtual bus keeps moving.
-
-/// A bus as the user names it: "socketcan:can0", "virtualcan:tcp://localhost:35468/can0".
-struct CanBusAddress {
-    std::string plugin;
-    std::string interface;
-
-    /// "plugin:interface" again.
-    std::string Text() const { return plugin + ":" + interface; }
-};
-
-/// The plugin before the first colon, the interface after it; nothing where either is empty.
-std::optional<CanBusAddress> ParseCanBusAddress(std::string_view text);
+// platform has), as the CANopen services use it; the CAN bus module's bus. Waiting for a frame runs
+// a local event loop that takes no user input, so that a window stays drawn and a virtual bus keeps
+// moving.
 
 class QtCanBus final : public CanBus {
 public:
