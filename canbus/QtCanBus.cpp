@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,7 +38,8 @@ std::optional<CanFrame> ClassicFrame(const QCanBusFrame& frame) {
     }
     CanFrame classic{
         static_cast<std::uint16_t>(frame.frameId()), static_cast<std::uint8_t>(payload.size()), {}};
-    std::copy(payload.begin(), payload.end(), classic.data.begin());
+    // The length is checked above; the copy checks it again against the frame's room.
+    std::memcpy(classic.data.data(), payload.constData(), static_cast<std::size_t>(payload.size()));
     return classic;
 }
 

@@ -7,14 +7,11 @@
 
 namespace {
 
+/// The CAN bus module, loaded on the first call; raises Exception where it does not load.
 const CanBusModule& LoadedCanBusModule(Language language) {
-    static const CanBusModule* module = nullptr;
-    if (module != nullptr) {
-        return *module;
-    }
     QString errors;
-    module = qobject_cast<CanBusModule*>(
-        LoadProgramModule(QStringLiteral(KVX_CANBUS_MODULE_FILE), errors));
+    const CanBusModule* module =
+        ProgramModuleAs<CanBusModule>(QStringLiteral(KVX_CANBUS_MODULE_FILE), errors);
     if (module == nullptr) {
         throw Exception(Say(Message::CanBusModuleMissing, language, {errors.toStdString()}));
     }

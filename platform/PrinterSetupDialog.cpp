@@ -7,13 +7,9 @@ namespace {
 /// The print module, loaded on the first call: where the installation puts it relative to the
 /// program, else beside the program, as in the build tree. Raises EPrinter when neither loads.
 const PrintModule& LoadedPrintModule() {
-    static const PrintModule* module = nullptr;
-    if (module != nullptr) {
-        return *module;
-    }
     QString errors;
-    module = qobject_cast<PrintModule*>(
-        LoadProgramModule(QStringLiteral(KVX_PRINT_MODULE_FILE), errors));
+    const PrintModule* module =
+        ProgramModuleAs<PrintModule>(QStringLiteral(KVX_PRINT_MODULE_FILE), errors);
     if (module == nullptr) {
         throw EPrinter("Das Druckmodul lässt sich nicht laden: " + errors.toStdString());
     }
