@@ -38,7 +38,8 @@ struct SdoFailure {
     ObjectEntry entry;
     /// One of SdoAbort's codes, or whatever code the server sent.
     std::uint32_t abortCode = 0;
-    /// Whether the server aborted; otherwise this client did, and sent the abort.
+    /// Whether the server aborted; otherwise this program refused the transfer, with an abort
+    /// sent where the transfer still ran.
     bool byServer = false;
 };
 

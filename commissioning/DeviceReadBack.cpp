@@ -74,6 +74,11 @@ public:
             return;
         }
         value.device = LittleEndianValue(read.data);
+        if (!value.device) {
+            // More bytes than any number an entry of this kind holds.
+            value.failure =
+                SdoFailure{node_.Node().Value(), value.entry, SdoAbort::kLengthTooHigh, true};
+        }
     }
 
 private:

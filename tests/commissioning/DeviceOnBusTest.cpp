@@ -33,6 +33,18 @@ TEST_F(DeviceOnBus, ReadEqual_AlsoFromADeviceThatAnswersInSegments) {
     EXPECT_TRUE(readBack.HoldsFile()) << Joined(ReadBackLines(readBack, kEnglish));
 }
 
+TEST_F(DeviceOnBus, AnswerLongerThanANumber_NotReadableAndSaidWhy) {
+    HoldingTheFile();
+    device_.server.objects[{0x1301, 2}] = std::vector<std::uint8_t>(9, 0x19);
+    const DeviceReadBack readBack = Read();
+    const ReadBackValue& value = ValueOf(readBack, {0x1301, 2});
+    EXPECT_EQ(value.State(), ReadBackState::NotReadable);
+    EXPECT_THAT(ReadBackLine(value, kEnglish),
+                testing::HasSubstr("not readable: data type does not match: length of service "
+                                   "parameter too high (0x06070012)"));
+    EXPECT_FALSE(readBack.HoldsFile());
+}
+
 TEST_F(DeviceOnBus, ReadDifferent_BothValuesAndTheSignatureTheDeviceWillRefuse) {
     HoldingTheFile();
     device_.Set({0x1301, 2}, 0x77, 2);
