@@ -7,6 +7,7 @@
 #include "dcf/DcfInteger.h"
 #include "i18n/ApplyLanguage.h"
 #include "platform/CanBusAccess.h"
+#include "settings/BusSettings.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ BusRequest ReadRequest(std::span<char*> arguments) {
             }
             request.node = *node;
         } else if (option == "--bitrate") {
-            request.bitRate = Number(value(at), 1, 1'000'000);
+            request.bitRate = Number(value(at), 1, kBitRateMax);
             if (!request.bitRate) {
                 throw UsageError("--bitrate takes the bit rate in bit/s, such as 250000");
             }
@@ -150,7 +151,7 @@ int Write(NodeAccess& node, const BusRequest& request, const DcfDocument& docume
         throw Exception(plan.refusal);
     }
     const DeviceReadBack before = ReadBack(node, request, document, plan, profile, language);
-    if (const std::string refusal = IdentityRefusal(before.identity, language); !refusal.empty()) {
+    if (const std::string refusal = IdentityRefusal(before, language); !refusal.empty()) {
         std::fprintf(stderr, "kvx-crc: %s\n",
                      EscapedText(Say(Message::WriteRefusedIdentity, language,
                                      {std::to_string(request.node), refusal}))

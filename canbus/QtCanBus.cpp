@@ -70,10 +70,8 @@ QtCanBus::QtCanBus(const CanBusAddress& address, std::optional<int> bitRate, Lan
                                                           std::chrono::steady_clock::now()));
     }
     if (device_->state() != QCanBusDevice::ConnectedState) {
-        const std::string why = device_->error() != QCanBusDevice::NoError
-                                    ? device_->errorString().toStdString()
-                                    : Say(Message::CanBusConnectTimeout, language);
-        throw Exception(Say(Message::CanBusCannotConnect, language, {address.Text(), why}));
+        throw Exception(Say(Message::CanBusCannotConnect, language,
+                            {address.Text(), DeviceError(Message::CanBusConnectTimeout)}));
     }
 }
 
@@ -131,8 +129,11 @@ void QtCanBus::ThrowIfFailed() const {
     if (device_->state() == QCanBusDevice::ConnectedState) {
         return;
     }
-    const std::string why = device_->error() != QCanBusDevice::NoError
-                                ? device_->errorString().toStdString()
-                                : Say(Message::CanBusDisconnected, language_);
-    throw Exception(Say(Message::CanBusFailed, language_, {address_.Text(), why}));
+    throw Exception(Say(Message::CanBusFailed, language_,
+                        {address_.Text(), DeviceError(Message::CanBusDisconnected)}));
+}
+
+std::string QtCanBus::DeviceError(Message otherwise) const {
+    return device_->error() != QCanBusDevice::NoError ? device_->errorString().toStdString()
+                                                      : Say(otherwise, language_);
 }

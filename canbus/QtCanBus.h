@@ -1,11 +1,12 @@
 #pragma once
 
 #include "canopen/CanBus.h"
-#include "i18n/Language.h"
+#include "i18n/Messages.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QCanBusDevice;
 
@@ -35,6 +36,8 @@ private:
     void Wait(std::chrono::milliseconds within);
     /// Raises Exception where the device failed or lost its connection.
     void ThrowIfFailed() const;
+    /// The device's own words for its error; the message where it reports none.
+    std::string DeviceError(Message otherwise) const;
 
     CanBusAddress address_;
     Language language_;

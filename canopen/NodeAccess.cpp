@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <array>
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The time from now to the deadline, in whole milliseconds rounded up.
+std::chrono::milliseconds Until(Clock::time_point now, Clock::time_point deadline) {
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+}
+
+} // namespace
+
 NodeAccess::NodeAccess(CanBus& bus, NodeId node, std::chrono::milliseconds timeout)
     : bus_(bus), node_(node), timeout_(timeout), client_(node, kReadLimit) {}
 
@@ -33,11 +44,9 @@ void NodeAccess::Command(NmtCommand command) {
 }
 
 bool NodeAccess::AwaitBootUp(std::chrono::milliseconds within) {
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + within;
     for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-        const std::optional<CanFrame> frame =
-            bus_.Receive(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+        const std::optional<CanFrame> frame = bus_.Receive(Until(now, deadline));
         if (frame && IsBootUp(*frame, node_)) {
             return true;
         }
@@ -46,28 +55,23 @@ bool NodeAccess::AwaitBootUp(std::chrono::milliseconds within) {
 }
 
 void NodeAccess::Run(const CanFrame& request) {
-    using Clock = std::chrono::steady_clock;
     bus_.DiscardReceived();
     bus_.Send(request);
     Clock::time_point deadline = Clock::now() + timeout_;
     while (client_.State() == SdoState::Running) {
         const Clock::time_point now = Clock::now();
-        const std::optional<CanFrame> frame =
-            now < deadline
-                ? bus_.Receive(std::chrono::ceil<std::chrono::milliseconds>(deadline - now))
-                : std::nullopt;
-        if (!frame) {
-            if (Clock::now() < deadline) {
-                continue;
-            }
+        if (now >= deadline) {
             if (const std::optional<CanFrame> abort = client_.TimedOut()) {
                 bus_.Send(*abort);
             }
             return;
         }
-        const SdoReply reply = client_.Receive(*frame);
-        if (reply.send) {
-            bus_.Send(*reply.send);
+        const std::optional<CanFrame> frame = bus_.Receive(Until(now, deadline));
+        if (!frame) {
+            continue;
+        }
+        if (const std::optional<CanFrame> next = client_.Receive(*frame).send) {
+            bus_.Send(*next);
             deadline = Clock::now() + timeout_;
         }
     }

@@ -24,7 +24,7 @@ struct IdentityEntry {
 constexpr std::array<IdentityEntry, 4> kIdentityEntries{{
     {SubIndex::kVendorId, kVendorNumberKey},
     {SubIndex::kProductCode, kProductNumberKey},
-    {SubIndex::kRevisionNumber, "RevisionNumber"},
+    {SubIndex::kRevisionNumber, kRevisionNumberKey},
     {SubIndex::kSerialNumber, {}},
 }};
 constexpr std::size_t kIdentityWidth = 4;
@@ -77,7 +77,7 @@ public:
         if (!value.device) {
             // More bytes than any number an entry of this kind holds.
             value.failure =
-                SdoFailure{node_.Node().Value(), value.entry, SdoAbort::kLengthTooHigh, true};
+                SdoFailure{node_.Node().Value(), value.entry, SdoAbort::kLengthTooHigh, false};
         }
     }
 
@@ -85,6 +85,20 @@ private:
     NodeAccess& node_;
     std::optional<SdoFailure> silence_;
 };
+
+/// The identity's entries with the file's values from [DeviceInfo].
+std::vector<ReadBackValue> IdentityToRead(const DcfDocument& document) {
+    const std::vector<DcfFact> facts = ReadDeviceFacts(document).device;
+    std::vector<ReadBackValue> identity;
+    for (const IdentityEntry& entry : kIdentityEntries) {
+        identity.push_back({{ObjectIndex::kIdentity, entry.sub},
+                            kIdentityWidth,
+                            FactNumber(facts, entry.key),
+                            {},
+                            {}});
+    }
+    return identity;
+}
 
 /// The entries the checks cover with the file's values, each once, in entry order.
 std::vector<ReadBackValue> CoveredEntries(std::span<const DcfSignatureCheck> checks) {
@@ -162,37 +176,16 @@ bool DeviceReadBack::HoldsFile() const {
            std::ranges::all_of(deviceChecks, SignatureRight);
 }
 
-namespace {
-
-std::vector<ReadBackValue> ReadIdentityWith(EntryReader& reader, const DcfDocument& document) {
-    const std::vector<DcfFact> facts = ReadDeviceFacts(document).device;
-    std::vector<ReadBackValue> identity;
-    for (const IdentityEntry& entry : kIdentityEntries) {
-        ReadBackValue value{{ObjectIndex::kIdentity, entry.sub},
-                            kIdentityWidth,
-                            FactNumber(facts, entry.key),
-                            {},
-                            {}};
-        reader.Read(value);
-        identity.push_back(std::move(value));
-    }
-    return identity;
-}
-
-} // namespace
-
-std::vector<ReadBackValue> ReadIdentity(NodeAccess& node, const DcfDocument& document) {
-    EntryReader reader(node);
-    return ReadIdentityWith(reader, document);
-}
-
 DeviceReadBack ReadDevice(NodeAccess& node, const DcfDocument& document,
                           std::span<const DcfSignatureCheck> checks, const DcfProfile& profile,
                           Language language) {
-    EntryReader reader(node);
     DeviceReadBack readBack;
-    readBack.identity = ReadIdentityWith(reader, document);
+    readBack.identity = IdentityToRead(document);
     readBack.values = ValuesToRead(checks);
+    EntryReader reader(node);
+    for (ReadBackValue& value : readBack.identity) {
+        reader.Read(value);
+    }
     for (ReadBackValue& value : readBack.values) {
         reader.Read(value);
     }

@@ -60,8 +60,5 @@ DeviceReadBack ReadDevice(NodeAccess& node, const DcfDocument& document,
                           std::span<const DcfSignatureCheck> checks, const DcfProfile& profile,
                           Language language);
 
-/// The identity entries alone, with the file's values.
-std::vector<ReadBackValue> ReadIdentity(NodeAccess& node, const DcfDocument& document);
-
 /// "0x0019" for a value of width bytes; the width's digits at least.
 std::string ValueText(std::uint64_t value, std::size_t width);

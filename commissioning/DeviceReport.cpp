@@ -72,8 +72,7 @@ std::string ReadBackLine(const ReadBackValue& value, Language language) {
 
 std::vector<std::string> ReadBackLines(const DeviceReadBack& readBack, Language language) {
     std::vector<std::string> lines{IdentityLine(readBack.identity, language)};
-    if (const std::string refusal = IdentityRefusal(readBack.identity, language);
-        !refusal.empty()) {
+    if (const std::string refusal = IdentityRefusal(readBack, language); !refusal.empty()) {
         lines.push_back(refusal);
     }
     for (const ReadBackValue& value : readBack.values) {
@@ -96,12 +95,12 @@ std::vector<std::string> ConfirmationLines(int node, const DeviceReadBack& readB
     std::vector<std::string> lines{Say(
         Message::WriteConfirm, language,
         {std::to_string(node), IdentityLine(readBack.identity, language), std::to_string(writes)})};
-    for (const ReadBackValue& change : Changes(readBack)) {
-        lines.push_back(Say(Message::WriteChange, language,
-                            {EntryName(change.entry),
-                             change.device ? ValueText(*change.device, change.width)
-                                           : std::string(Text(Message::NoValue, language)),
-                             Shown(change.file, change.width, language)}));
+    for (const ReadBackValue& value : readBack.values) {
+        if (value.State() != ReadBackState::Equal) {
+            lines.push_back(Say(Message::WriteChange, language,
+                                {EntryName(value.entry), Shown(value.device, value.width, language),
+                                 Shown(value.file, value.width, language)}));
+        }
     }
     return lines;
 }

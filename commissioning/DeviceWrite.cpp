@@ -1,31 +1,23 @@
 #include "DeviceWrite.h"
 
-#include "signature/NumberText.h"
-
-#include <algorithm>
-
-std::string IdentityRefusal(std::span<const ReadBackValue> identity, Language language) {
-    const auto fits = [](const ReadBackValue& value) {
-        return value.State() == ReadBackState::Equal;
-    };
-    if (identity.size() >= 2 && fits(identity[0]) && fits(identity[1])) {
+std::string IdentityRefusal(const DeviceReadBack& readBack, Language language) {
+    if (readBack.IdentityFits()) {
         return {};
     }
-    const auto text = [&](const std::optional<std::uint64_t>& value) {
-        return value ? ValueText(*value, 4) : std::string(Text(Message::NoValue, language));
-    };
-    if (identity.size() < 2) {
-        return Say(Message::IdentityUnread, language);
-    }
-    if (!identity[0].file || !identity[1].file) {
+    const std::vector<ReadBackValue>& identity = readBack.identity;
+    if (identity.size() >= 2 && (!identity[0].file || !identity[1].file)) {
         return Say(Message::IdentityNotInFile, language);
     }
-    if (!identity[0].device || !identity[1].device) {
+    if (identity.size() < 2 || !identity[0].device || !identity[1].device) {
         return Say(Message::IdentityUnread, language);
     }
-    return Say(Message::IdentityDiffers, language,
-               {text(identity[0].device), text(identity[1].device), text(identity[0].file),
-                text(identity[1].file)});
+    const auto device = [&](std::size_t at) {
+        return ValueText(*identity[at].device, identity[at].width);
+    };
+    const auto file = [&](std::size_t at) {
+        return ValueText(*identity[at].file, identity[at].width);
+    };
+    return Say(Message::IdentityDiffers, language, {device(0), device(1), file(0), file(1)});
 }
 
 DeviceWriteResult WritePlan(NodeAccess& node, std::span<const PlannedWrite> plan) {
@@ -49,11 +41,4 @@ std::optional<SdoFailure> StoreConfiguration(NodeAccess& node) {
 bool ResetNode(NodeAccess& node, std::chrono::milliseconds within) {
     node.Command(NmtCommand::ResetNode);
     return node.AwaitBootUp(within);
-}
-
-std::vector<ReadBackValue> Changes(const DeviceReadBack& readBack) {
-    std::vector<ReadBackValue> changes;
-    std::ranges::copy_if(readBack.values, std::back_inserter(changes),
-                         [](const ReadBackValue& v) { return v.State() != ReadBackState::Equal; });
-    return changes;
 }

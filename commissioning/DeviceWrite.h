@@ -18,7 +18,7 @@
 /// Why the device is not the one the file describes: empty where its vendor-ID and product code are
 /// the file's [DeviceInfo] numbers; a device that does not say, or a file that does not, is
 /// refused.
-std::string IdentityRefusal(std::span<const ReadBackValue> identity, Language language);
+std::string IdentityRefusal(const DeviceReadBack& readBack, Language language);
 
 struct DeviceWriteResult {
     /// How many of the plan's writes, from its first on, the device took.
@@ -39,7 +39,3 @@ inline constexpr std::chrono::milliseconds kBootUpTimeout{5000};
 
 /// Resets the node and waits for its boot-up message; whether it came.
 bool ResetNode(NodeAccess& node, std::chrono::milliseconds within = kBootUpTimeout);
-
-/// The values the plan would change on the device as read: each covered value, 13FEh or signature
-/// that is not the file's.
-std::vector<ReadBackValue> Changes(const DeviceReadBack& readBack);

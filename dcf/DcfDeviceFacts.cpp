@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kDeviceKeys{"VendorName",     kVendorNumberKey,
-                                                      "ProductName",    kProductNumberKey,
-                                                      "RevisionNumber", "OrderCode"};
+constexpr std::array<std::string_view, 6> kDeviceKeys{"VendorName",       kVendorNumberKey,
+                                                      "ProductName",      kProductNumberKey,
+                                                      kRevisionNumberKey, "OrderCode"};
 constexpr std::array<std::string_view, 3> kCommissioningKeys{"NodeName", kNodeIdKey, kBaudrateKey};
 
 /// The keys the section gives, in the order asked for; the first spelling of a section that the

@@ -40,5 +40,7 @@ inline constexpr std::string_view kBaudrateKey = "Baudrate";
 inline constexpr std::string_view kDeviceInfoSection = "DeviceInfo";
 inline constexpr std::string_view kVendorNumberKey = "VendorNumber";
 inline constexpr std::string_view kProductNumberKey = "ProductNumber";
+/// The key that holds 1018h's revision number.
+inline constexpr std::string_view kRevisionNumberKey = "RevisionNumber";
 /// Sections that every configuration file and data sheet has.
 inline constexpr std::array<std::string_view, 2> kDescriptionSections{"FileInfo", "DeviceInfo"};

@@ -152,7 +152,7 @@ void DcfWindowDevice::Write(const BusSettings& bus) {
     DeviceSession session(file_.Path(), bus);
     const Language language = WindowLanguage();
     const DeviceReadBack before = session.Read();
-    if (const std::string refusal = IdentityRefusal(before.identity, language); !refusal.empty()) {
+    if (const std::string refusal = IdentityRefusal(before, language); !refusal.empty()) {
         throw Exception(Say(Message::WriteRefusedIdentity, language,
                             {std::to_string(session.Node()), refusal}));
     }

@@ -66,7 +66,7 @@ TEST_F(DeviceOnBus, WriteAndReadBack_TheDeviceTakesItsConfigurationAtStart) {
     Factory();
     device_.EnterOperational();
     const DeviceReadBack before = Read();
-    ASSERT_TRUE(IdentityRefusal(before.identity, kEnglish).empty());
+    ASSERT_TRUE(IdentityRefusal(before, kEnglish).empty());
     EXPECT_FALSE(before.HoldsFile());
     const DeviceWriteResult result = WritePlan(*node_, plan_.writes);
     EXPECT_EQ(result.written, plan_.writes.size());
@@ -118,8 +118,7 @@ TEST_F(DeviceOnBus, NoAnswer_OneTimeoutForTheWholeReading) {
     EXPECT_FALSE(readBack.HoldsFile());
     EXPECT_THAT(ReadBackLine(readBack.values.front(), kEnglish),
                 testing::HasSubstr("not readable: SDO protocol timed out (0x05040000)"));
-    EXPECT_EQ(IdentityRefusal(readBack.identity, kEnglish),
-              "the device does not give its identity (1018h)");
+    EXPECT_EQ(IdentityRefusal(readBack, kEnglish), "the device does not give its identity (1018h)");
 }
 
 TEST_F(DeviceOnBus, WrongIdentity_RefusedBeforeAnyWrite) {
@@ -128,7 +127,7 @@ TEST_F(DeviceOnBus, WrongIdentity_RefusedBeforeAnyWrite) {
     const DeviceReadBack readBack = Read();
     EXPECT_FALSE(readBack.IdentityFits());
     EXPECT_FALSE(readBack.HoldsFile());
-    EXPECT_EQ(IdentityRefusal(readBack.identity, kEnglish),
+    EXPECT_EQ(IdentityRefusal(readBack, kEnglish),
               "the device is not the file's: vendor 0x000004A7, product 0x00000407; the file "
               "names vendor 0x000004A7, product 0x00000406");
 }
